@@ -1,0 +1,31 @@
+// DOS-style files in the current directory, every operation reporting a DOS error code
+// (0 = success): 2 file not found, 3 path not found, 4 too many open files, 5 access denied,
+// 6 invalid handle, 8 not enough memory, 18 no more files, 100 disk read error,
+// 101 disk write error (also a short write), 103 file not open, 150 write-protected.
+#pragma once
+#include <cstdint>
+
+namespace pc {
+
+struct DosFile {
+    int handle = -1;
+};
+
+enum class OpenMode : uint8_t { Read, ReadWrite };
+
+uint16_t FileCreate(const char* name, DosFile& f);                  // create or truncate, read/write
+uint16_t FileOpen(const char* name, OpenMode mode, DosFile& f);
+// Reads up to count bytes; got receives the number read (less at the end of the file).
+uint16_t FileRead(DosFile& f, void* buffer, uint32_t count, uint32_t& got);
+uint16_t FileWrite(DosFile& f, const void* buffer, uint32_t count);  // all or error 101
+uint16_t FileSeek(DosFile& f, uint32_t position);
+uint16_t FileSize(DosFile& f, uint32_t& size);
+uint16_t FileClose(DosFile& f);
+uint16_t FileErase(const char* name);
+// Looks for a directory entry of that name with any attributes: 0 found, 18 none.
+uint16_t FindFirst(const char* name);
+
+// Maps a host errno value to its DOS error code (read failures give 100, write failures 101).
+uint16_t DosErrorFromErrno(int err, bool writing);
+
+} // namespace pc
