@@ -1,0 +1,17 @@
+# Installs the Debian packages named in "$@" that are missing (sourced by the run scripts).
+ensure_packages() {
+    local missing=()
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    ((${#missing[@]})) || return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev)
+TEST_PACKAGES=(libgtest-dev googletest libgmock-dev xvfb xauth xdotool imagemagick libx11-dev unzip p7zip-full
+               libgif-dev clang libclang-rt-14-dev libbenchmark-dev python3)
