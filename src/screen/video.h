@@ -16,6 +16,9 @@ struct ModeState {
 extern ModeState TheModeState;
 void ResetVideo();   // tests: forget the mode state
 
+// Tests: when set, sees every palette SetPalette loads, in order. Null in the program.
+extern void (*PaletteLoadWatch)(const Palette&);
+
 void SetVideoMode(uint8_t mode);   // 0xFF: the interface layout; else the BIOS mode
 bool SetTweakedMode(uint8_t layout, uint16_t width, uint16_t height, uint8_t pages);
 void ClearScreen(uint8_t colour);
