@@ -22,6 +22,15 @@ struct PString {
     bool Empty() const { return len == 0; }
 };
 
+// A PString from a constant, for tables.
+template <unsigned N>
+constexpr PString<N> MakePString(std::string_view s) {
+    PString<N> p;
+    p.len = static_cast<uint8_t>(s.size() < N ? s.size() : N);
+    for (unsigned i = 0; i < p.len; ++i) p.data[i] = static_cast<uint8_t>(s[i]);
+    return p;
+}
+
 // The reader's options; not stored between runs.
 struct Settings {
     uint8_t musicOn = 0;            // 0 off, 1 on

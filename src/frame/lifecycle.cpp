@@ -1,0 +1,116 @@
+#include "frame/lifecycle.h"
+#include "embedded/builtin.h"
+#include "frame/consoleline.h"
+#include "frame/detect.h"
+#include "frame/fatal.h"
+#include "frame/program.h"
+#include "frame/shared.h"
+#include "menus/mainloop.h"
+#include "menus/menu.h"
+#include "platform/console.h"
+#include "platform/display.h"
+#include "platform/dosfile.h"
+#include "platform/halt.h"
+#include "platform/heap.h"
+#include "platform/timing.h"
+#include "screen/backdrop.h"
+#include "screen/pointer.h"
+#include "screen/text.h"
+#include "screen/video.h"
+
+namespace {
+
+constexpr uint32_t kDetectionPause = 500;
+
+void EndLine() { PC_CHECK(pc::ConsoleLineEnd()); }
+
+// The issue files are not written at start-up yet: their extraction from the embedded data is
+// still to come. Until it is, each is erased only when it is there, so that quitting leaves the
+// directory as it was. Once the start-up writes them, this becomes the plain checked erase
+// again, and a file gone missing stops the shutdown with code 2.
+void EraseIssueFile(const char* name) {
+    if (pc::FindFirst(name) == 0) PC_CHECK(pc::FileErase(name));
+}
+
+} // namespace
+
+void RunInitialisers() {
+    pc::ConsoleInit();
+    BuildMenuTree();
+    DetectVesa();
+    // The locators of the two embedded full-screen pictures come with the pictures.
+    InitFontLocator();
+}
+
+void RunStartup() {
+    pc::SetExitHook(FatalErrorReport);
+
+    FadeOut();
+    SetVideoMode(3);
+    // Start line below the end line: no cursor.
+    pc::SetCursorShape(14, 0);
+
+    BlockCopy(kStartupLogo, pc::TextMemory(), sizeof kStartupLogo);
+    pc::ConsoleGotoXY(1, 17);
+    pc::Delay(kDetectionPause);
+
+    Shared.CpuClass = DetectCpuClass();
+    WriteConsoleLine(CpuLine(Shared.CpuClass));
+    pc::Delay(kDetectionPause);
+
+    const bool expanded = DetectExpandedMemory();
+    WriteConsoleLine(ExpandedMemoryLine(expanded, expanded ? FreeExpandedKilobytes() : 0));
+    pc::Delay(kDetectionPause);
+
+    const bool extended = DetectExtendedMemory();
+    WriteConsoleLine(ExtendedMemoryLine(extended, extended ? LargestFreeExtendedKilobytes() : 0));
+    pc::Delay(kDetectionPause);
+
+    if (MouseReset()) Shared.MousePresent = 1;
+    WriteConsoleLine(MouseLine(Shared.MousePresent != 0));
+    pc::Delay(kDetectionPause);
+
+    if (pc::FindFirst("VOK93-10.DAT") == 0) Shared.ScreenShotsAvailable = 1;
+    WriteConsoleLine(ScreenShotsLine(Shared.ScreenShotsAvailable));
+
+    EndLine();
+    WriteConsoleLine("\xF9"
+                     "FInitializing . . .");
+
+    // Writing the issue files and building the release menus come with the embedded issue.
+    FadeOut();
+    SetVideoMode(0xFF);
+    ShowScreen(5);
+
+    // An extension of ours: from here on the window's close button ends the program as
+    // leaving the top-level menu does.
+    pc::AllowCloseRequest(true);
+}
+
+void RunShutdown() {
+    pc::AllowCloseRequest(false);
+
+    EraseIssueFile("REZUDURU.IDX");
+    EraseIssueFile("REZUDURU.TXT");
+    // Stopping the music player comes with the player.
+    pc::HeapRelease(Shared.HeapMark);
+
+    ShowScreen(3);
+    FadeOut();
+    ClearScreen(0);
+    SetVideoMode(3);
+
+    for (const auto& line : kClosingLines) WriteConsoleLine(line);
+    EndLine();
+
+    pc::SetExitHook(nullptr);
+}
+
+void ProgramBody() {
+    RunInitialisers();
+    RunStartup();
+    RunMainLoop();
+    RunShutdown();
+}
+
+void ProgramOnClose() { RunShutdown(); }

@@ -1,0 +1,196 @@
+#include "menus/list.h"
+#include <algorithm>
+#include <string>
+#include "frame/shared.h"
+#include "menus/menu.h"
+#include "screen/pointer.h"
+#include "screen/text.h"
+#include "screen/video.h"
+
+HotAreaList HotAreaTable;
+
+void ClearHotAreas() { BlockFill(&HotAreaTable, static_cast<uint16_t>(sizeof HotAreaTable), 0); }
+
+namespace {
+
+// The selection marker, row by row; 0 leaves the pixel alone.
+constexpr uint8_t kMarker[5][5] = {
+    {0, 5, 5, 5, 0}, {5, 4, 4, 4, 3}, {5, 4, 3, 3, 2}, {5, 4, 3, 2, 1}, {0, 3, 2, 1, 0},
+};
+
+std::string Coded(char colour, std::string_view text) {
+    std::string s;
+    s.reserve(text.size() + 2);
+    s += static_cast<char>(kColourCode);
+    s += colour;
+    s += text;
+    return s;
+}
+
+const MenuItem* ItemOf(uint8_t menu, uint8_t item) {
+    if (item == 0 || item > kMenuItemSlots) return nullptr;
+    return MenuTable[menu][item];
+}
+
+} // namespace
+
+void DrawButton(int16_t x, int16_t y, std::string_view text) {
+    const int w = 8 * TextCells(text);
+    const auto X = [](int v) { return static_cast<int16_t>(v); };
+    HidePointer();
+    DrawLine(X(x - 2), X(y - 1), X(x - 2), X(y + 17), kBevelLit);
+    DrawLine(X(x - 1), X(y - 1), X(x + 1 + w), X(y - 1), kBevelLit);
+    DrawLine(X(x - 1), X(y + 18), X(x + 1 + w), X(y + 18), kBevelShade);
+    for (int u = x - 1; u <= x + 1 + w; ++u) DrawLine(X(u), y, X(u), X(y + 17), kBevelFace);
+    PutPixel(X(x + 2 + w), X(y - 1), kBevelLit);
+    DrawLine(X(x + 2 + w), y, X(x + 2 + w), X(y + 18), kBevelShade);
+    DrawText(x, y, Coded('0', text));
+    ShowPointer();
+}
+
+void DrawPanel(int16_t w, int16_t h, int16_t x, int16_t y) {
+    const auto X = [](int v) { return static_cast<int16_t>(v); };
+    HidePointer();
+    DrawLine(x, y, X(x + w), y, kBevelLit);
+    DrawLine(x, X(y + 1), X(x + w), X(y + 1), kBevelLit);
+    DrawLine(x, X(y + h - 1), X(x + w), X(y + h - 1), kBevelShade);
+    DrawLine(x, X(y + h), X(x + w), X(y + h), kBevelShade);
+    DrawLine(x, X(y + 2), x, X(y + h - 2), kBevelLit);
+    DrawLine(X(x + 1), X(y + 2), X(x + 1), X(y + h - 2), kBevelLit);
+    DrawLine(X(x + w - 1), X(y + 2), X(x + w - 1), X(y + h - 2), kBevelShade);
+    DrawLine(X(x + w), X(y + 2), X(x + w), X(y + h - 2), kBevelShade);
+    for (int r = 2; r <= h - 2; ++r) DrawLine(X(x + 2), X(y + r), X(x + w - 2), X(y + r), kBevelFace);
+    PutPixel(X(x + w), X(y + 1), kBevelShade);
+    PutPixel(x, X(y + h - 1), kBevelLit);
+    ShowPointer();
+}
+
+void DrawMenuList() {
+    const uint8_t m = CurrentMenu;
+    const MenuRecord& state = MenuState[m];
+    const int n = state.itemCount;
+
+    const int H = 18 * n + 10;
+    int widest = 0;
+    for (int i = 1; i <= n; ++i)
+        if (const MenuItem* item = ItemOf(m, static_cast<uint8_t>(i)))
+            widest = std::max<int>(widest, TextCells(item->label.View()));
+    const int W = n == 0 ? 0 : 22 + 8 * widest;
+
+    const int X = (360 - W) / 2;
+    int Y = (460 - H) / 2;
+    if (!state.title.Empty()) Y += 20;
+    // A group's release list leaves room for the group's statistics below it.
+    if (Shared.settings.sortType == 1 && m >= 10 && m <= 19) Y = (470 - H) / 2 - 90;
+
+    if (!state.title.Empty()) {
+        std::string title;
+        title += static_cast<char>(kFontCode);
+        title += '4';
+        title += state.title.View();
+        DrawButton(static_cast<int16_t>((360 - 8 * TextCells(state.title.View())) / 2), static_cast<int16_t>(Y - 23),
+                   title);
+    }
+    DrawPanel(static_cast<int16_t>(W), static_cast<int16_t>(H), static_cast<int16_t>(X), static_cast<int16_t>(Y));
+
+    for (int i = 1; i <= n; ++i) {
+        const MenuItem* item = ItemOf(m, static_cast<uint8_t>(i));
+        if (!item) continue;
+        // The table has room for 30 areas; an item beyond them gets none.
+        if (item->kind != kKindNone && HotAreaTable.count < kHotAreaSlots) {
+            HotArea& a = HotAreaTable.area[++HotAreaTable.count];
+            a.left = static_cast<uint16_t>(X + 15);
+            a.top = static_cast<uint16_t>(Y + 18 * (i - 1) + 8);
+            a.right = static_cast<uint16_t>(X + W);
+            a.bottom = static_cast<uint16_t>(Y + 18 * i + 7);
+            a.markerX = static_cast<uint16_t>(X + 7);
+            a.markerY = static_cast<uint16_t>(Y + 18 * (i - 1) + 8);
+            a.item = static_cast<uint8_t>(i);
+            a.key = 0;
+        }
+        DrawText(static_cast<int16_t>(X + 15), static_cast<int16_t>(Y + 18 * (i - 1) + 5), Coded('0', item->label.View()));
+    }
+
+    // The group statistics below a group's release list come with the tallies.
+
+    MoveSelection(0, true);
+}
+
+uint8_t MoveSelection(uint16_t key, bool forcedRedraw) {
+    const uint8_t m = CurrentMenu;
+    const int count = HotAreaTable.count;
+    const auto hasItem = [](int a) { return HotAreaTable.area[a].item != 0; };
+
+    int s = MenuState[m].selection;
+    const int old = (s == 255 || s > count) ? 0 : s;
+    uint8_t result = 0;
+
+    switch (key) {
+    case 13:
+        if (s >= 1 && s <= count) result = HotAreaTable.area[s].item;
+        break;
+    case 9:
+    case 335: s = s + 1; break;
+    case 270:
+    case 327:
+        do {
+            if (s > 0) s = s - 1;
+        } while (s != 0 && !hasItem(s));
+        break;
+    default: break;
+    }
+
+    if (s == 0) {
+        // Up past the first item: the last one.
+        for (int a = count; a >= 1; --a)
+            if (hasItem(a)) {
+                s = a;
+                break;
+            }
+    } else if (s > count) {
+        // Down past the last item, a first visit, or a menu that has become shorter: the first.
+        s = 0;
+        for (int a = 1; a <= count; ++a)
+            if (hasItem(a)) {
+                s = a;
+                break;
+            }
+    }
+
+    MenuState[m].selection = static_cast<uint8_t>(s);
+    if (s != 0 && s == old && !forcedRedraw) return result;
+
+    HidePointer();
+    if (old != 0 && hasItem(old)) {
+        const HotArea& a = HotAreaTable.area[old];
+        for (int r = 2; r <= 6; ++r)
+            DrawLine(static_cast<int16_t>(a.markerX), static_cast<int16_t>(a.markerY + r),
+                     static_cast<int16_t>(a.markerX + 4), static_cast<int16_t>(a.markerY + r), kBevelFace);
+        if (const MenuItem* item = ItemOf(m, a.item))
+            DrawText(static_cast<int16_t>(a.left), static_cast<int16_t>(a.top - 3), Coded('0', item->label.View()));
+    }
+    if (s != 0 && hasItem(s)) {
+        const HotArea& a = HotAreaTable.area[s];
+        for (int r = 0; r < 5; ++r)
+            for (int k = 0; k < 5; ++k)
+                if (kMarker[r][k] != 0)
+                    PutPixel(static_cast<int16_t>(a.markerX + k), static_cast<int16_t>(a.markerY + r + 2), kMarker[r][k]);
+        if (const MenuItem* item = ItemOf(m, a.item))
+            DrawText(static_cast<int16_t>(a.left), static_cast<int16_t>(a.top - 3), Coded('1', item->label.View()));
+    }
+    ShowPointer();
+    return result;
+}
+
+uint16_t PollMouseHit() {
+    if (!Shared.MousePresent) return 0;
+    UpdatePointer();
+    if (!LeftButtonPressed()) return 0;
+    const unsigned x = Pointer.x + 5u, y = Pointer.y + 5u;
+    uint16_t hit = 0;
+    for (int a = 1; a <= HotAreaTable.count; ++a) {
+        const HotArea& h = HotAreaTable.area[a];
+        if (h.left <= x && x <= h.right && h.top <= y && y <= h.bottom) hit = static_cast<uint16_t>(a);
+    }
+    return hit;
+}

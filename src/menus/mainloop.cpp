@@ -1,0 +1,89 @@
+#include "menus/mainloop.h"
+#include "frame/shared.h"
+#include "menus/list.h"
+#include "menus/menu.h"
+#include "platform/input.h"
+#include "screen/backdrop.h"
+#include "screen/keys.h"
+#include "screen/pointer.h"
+#include "screen/video.h"
+
+void RunMainLoop() {
+    bool quit = false;
+    do {
+        ClearHotAreas();
+        HotAreaTable.area[1] = HotArea{8, 450, 46, 469, 0, 0, 0, kKeyEsc};
+        HotAreaTable.count = 1;
+        bool rebuild = false;
+        quit = false;
+
+        ShowScreen(3);
+        DrawMenuList();
+        DrawButton(10, 450, MenuDepth == 0 ? "Quit" : "Back");
+
+        while (!rebuild && !quit) {
+            const uint16_t clicked = PollMouseHit();
+            uint16_t key = 0;
+            if (pc::KeyPressed()) key = ReadKeyCode();
+
+            const uint8_t chosen = MoveSelection(key, false);
+            if (chosen != 0) {
+                DispatchAction(chosen);
+                rebuild = true;
+            } else if ((clicked != 0 && HotAreaTable.area[clicked].key == kKeyEsc) || key == kKeyEsc) {
+                if (MenuDepth == 0) {
+                    quit = true;
+                } else {
+                    CurrentMenu = MenuState[MenuDepth].returnMenu;
+                    --MenuDepth;
+                    rebuild = true;
+                }
+            } else if (clicked != 0 && HotAreaTable.area[clicked].item != 0) {
+                // A click selects and performs the item at once. Area 1 is the exit button and
+                // every item the program puts in a menu is selectable, so item i is area i + 1.
+                const uint8_t item = HotAreaTable.area[clicked].item;
+                MenuState[CurrentMenu].selection = static_cast<uint8_t>(item + 1);
+                MoveSelection(0, true);
+                DispatchAction(item);
+                rebuild = true;
+            }
+        }
+    } while (!quit);
+}
+
+void DispatchAction(uint8_t item) {
+    const MenuItem* chosen = item >= 1 && item <= kMenuItemSlots ? MenuTable[CurrentMenu][item] : nullptr;
+    if (!chosen) return;
+    const uint8_t kind = chosen->kind;
+    const uint8_t argument = chosen->argument;
+
+    switch (kind) {
+    case kKindSubmenu:
+        ++MenuDepth;
+        MenuState[MenuDepth].returnMenu = CurrentMenu;
+        CurrentMenu = argument;
+        break;
+    case kKindMusic:
+        Shared.settings.musicOn = 1;
+        // Starting the module on the chosen device, and the volume 0 of "No Music", come with
+        // the music player.
+        if (argument == 4) Shared.settings.musicOn = 0;
+        ClearScreen(0);
+        ShowScreen(7);
+        // The title picture comes with the pictures.
+        ShowScreen(5);
+        ShowPointer();
+        MenuDepth = 0;
+        CurrentMenu = 1;
+        break;
+    // The advertisements, the content viewer, the screen shots, the options screen and the
+    // ranking charts come with their screens; until then these kinds do nothing.
+    case kKindAdvertisement:
+    case kKindContent:
+    case kKindScreenShot:
+    case kKindOptions:
+    case kKindChartsBySize:
+    case kKindChartsByScore:
+    default: break;
+    }
+}
