@@ -1,0 +1,114 @@
+// dm-datagen: turns the editable sources of the built-in fonts, the start-up logo and the
+// closing lines into C++, and draws them as pictures for checking a design by eye.
+//
+//   dm-datagen fonts OUT.cpp FONT1 FONT2 FONT3 FONT4 FONT5
+//   dm-datagen frame OUT.cpp LOGO LOGO-FG LOGO-BG CLOSING
+//   dm-datagen sheet FONT OUT.png [SCALE]          the 16x16 glyph sheet
+//   dm-datagen sample FONT OUT.png TEXT...         lines of text set in the font
+//   dm-datagen logo FONT1 LOGO LOGO-FG LOGO-BG OUT.png [SCALE]
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "datagen.h"
+
+namespace {
+
+using namespace datagen;
+
+datagen::TextFile Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error(path + ": cannot be read");
+    std::ostringstream s;
+    s << in.rdbuf();
+    return {path, s.str()};
+}
+
+void Write(const std::string& path, const std::string& content) {
+    // Leave an unchanged output alone so that nothing downstream rebuilds.
+    {
+        std::ifstream in(path, std::ios::binary);
+        if (in) {
+            std::ostringstream s;
+            s << in.rdbuf();
+            if (s.str() == content) return;
+        }
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << content;
+    if (!out) throw std::runtime_error(path + ": cannot be written");
+}
+
+void WritePng(const std::string& path, const Image& img) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(img.width);
+    image.height = static_cast<png_uint_32>(img.height);
+    image.format = PNG_FORMAT_RGB;
+    if (!png_image_write_to_file(&image, path.c_str(), 0, img.rgb.data(), img.width * 3, nullptr))
+        throw std::runtime_error(path + ": " + image.message);
+}
+
+Font LoadFont(const std::string& path) {
+    const auto src = Read(path);
+    return ParseFont(src.text, src.file);
+}
+
+int Usage() {
+    std::cerr << "usage:\n"
+                 "  dm-datagen fonts OUT.cpp FONT1 FONT2 FONT3 FONT4 FONT5\n"
+                 "  dm-datagen frame OUT.cpp LOGO LOGO-FG LOGO-BG CLOSING\n"
+                 "  dm-datagen sheet FONT OUT.png [SCALE]\n"
+                 "  dm-datagen sample FONT OUT.png TEXT...\n"
+                 "  dm-datagen logo FONT1 LOGO LOGO-FG LOGO-BG OUT.png [SCALE]\n";
+    return 2;
+}
+
+int Run(int argc, char** argv) {
+    if (argc < 2) return Usage();
+    const std::string cmd = argv[1];
+    if (cmd == "fonts" && argc == 8) {
+        std::array<Font, kFontCount> fonts;
+        for (int f = 0; f < kFontCount; ++f) {
+            fonts[f] = LoadFont(argv[3 + f]);
+            CheckFontRules(fonts[f], f + 1);
+        }
+        Write(argv[2], FontsSource(fonts));
+        return 0;
+    }
+    if (cmd == "frame" && argc == 7) {
+        const auto logo = ParseLogo(Read(argv[3]), Read(argv[4]), Read(argv[5]));
+        const auto closing = ParseClosingLines(Read(argv[6]));
+        Write(argv[2], FrameSource(logo, closing));
+        return 0;
+    }
+    if (cmd == "sheet" && (argc == 4 || argc == 5)) {
+        WritePng(argv[3], FontSheet(LoadFont(argv[2]), argc == 5 ? std::atoi(argv[4]) : 3));
+        return 0;
+    }
+    if (cmd == "sample" && argc >= 5) {
+        WritePng(argv[3], TextSample(LoadFont(argv[2]), std::vector<std::string>(argv + 4, argv + argc), 3));
+        return 0;
+    }
+    if (cmd == "logo" && (argc == 7 || argc == 8)) {
+        const auto logo = ParseLogo(Read(argv[3]), Read(argv[4]), Read(argv[5]));
+        WritePng(argv[6], LogoPicture(logo, LoadFont(argv[2]), argc == 8 ? std::atoi(argv[7]) : 1));
+        return 0;
+    }
+    return Usage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << "\n";
+        return 1;
+    }
+}
