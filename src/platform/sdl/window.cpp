@@ -1,0 +1,430 @@
+// The real window: presents the machine's frame at 4:3, turns host input into keyboard bytes
+// and mouse-driver units, paces the refresh and plays the speaker.
+#include "platform/sdl/window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/cp437.h"
+#include "platform/machine.h"
+#include "platform/present.h"
+
+namespace pc::sdl {
+namespace {
+
+struct WindowState {
+    Options options;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* frame = nullptr;      // the native frame
+    SDL_Texture* upscaled = nullptr;   // the frame at whole multiples, nearest neighbour
+    int frameW = 0, frameH = 0, upW = 0, upH = 0;
+    bool redraw = true;                // the window needs painting even if the frame is the same
+    bool suppressText = false;         // the key went in as an Alt or Ctrl combination
+    uint64_t lastPresent = 0;
+    SDL_AudioDeviceID audio = 0;
+    int audioRate = 0;
+    std::atomic<uint16_t> speakerFreq{0};
+    double phase = 0;
+    std::vector<uint8_t> rgb;
+    std::vector<uint32_t> argb;
+};
+
+WindowState W;
+
+uint64_t Now() {
+    using namespace std::chrono;
+    static const auto start = steady_clock::now();
+    return static_cast<uint64_t>(duration_cast<microseconds>(steady_clock::now() - start).count());
+}
+
+uint64_t RefreshPeriod() {
+    const uint8_t hz = Display().refreshHz ? Display().refreshHz : 70;
+    return 1000000u / hz;
+}
+
+// The start of the next refresh after `now`.
+uint64_t NextRefresh(uint64_t now) {
+    const uint64_t period = RefreshPeriod();
+    return (now / period + 1) * period;
+}
+
+// The largest 4:3 rectangle of the window, centred; with --integer-scale the largest whole
+// multiples per axis that come closest to 4:3 inside it.
+SDL_Rect Destination(int outW, int outH, int w, int h) {
+    SDL_Rect r;
+    if (W.options.integerScale) {
+        // Pixel aspect of the mode shown at 4:3: how much wider than tall one pixel is.
+        const double aspect = (4.0 / 3.0) * h / w;
+        int bestX = 1, bestY = 1;
+        double bestScore = -1;
+        for (int ky = 1; ky * h <= outH; ++ky)
+            for (int kx = 1; kx * w <= outW; ++kx) {
+                const double err = std::fabs(std::log((double)kx / ky / aspect));
+                if (err > 0.2) continue;
+                const double score = double(kx * w) * (ky * h) / (1.0 + 4 * err);
+                if (score > bestScore) bestScore = score, bestX = kx, bestY = ky;
+            }
+        r.w = bestX * w;
+        r.h = bestY * h;
+    } else if (outW * 3 > outH * 4) {
+        r.h = outH;
+        r.w = outH * 4 / 3;
+    } else {
+        r.w = outW;
+        r.h = outW * 3 / 4;
+    }
+    r.x = (outW - r.w) / 2;
+    r.y = (outH - r.h) / 2;
+    return r;
+}
+
+void Present(bool force) {
+    if (!W.renderer) return;
+    const bool changed = FrameChanged();
+    if (!changed && !W.redraw && !force) return;
+    int w = 0, h = 0;
+    if (changed || !W.frame) {
+        RenderRgb(W.rgb, w, h);
+        if (w != W.frameW || h != W.frameH || !W.frame) {
+            if (W.frame) SDL_DestroyTexture(W.frame);
+            W.frame = SDL_CreateTexture(W.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+            SDL_SetTextureScaleMode(W.frame, SDL_ScaleModeNearest);
+            W.frameW = w;
+            W.frameH = h;
+        }
+        W.argb.resize(size_t(w) * h);
+        for (size_t i = 0; i < W.argb.size(); ++i)
+            W.argb[i] = 0xFF000000u | (uint32_t(W.rgb[3 * i]) << 16) | (uint32_t(W.rgb[3 * i + 1]) << 8) |
+                        W.rgb[3 * i + 2];
+        SDL_UpdateTexture(W.frame, nullptr, W.argb.data(), w * 4);
+        MarkFramePresented();
+    }
+    w = W.frameW;
+    h = W.frameH;
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(W.renderer, &outW, &outH);
+    const SDL_Rect dst = Destination(outW, outH, w, h);
+    SDL_SetRenderTarget(W.renderer, nullptr);
+    SDL_SetRenderDrawColor(W.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(W.renderer);
+    const int kx = std::max(1, dst.w / w), ky = std::max(1, dst.h / h);
+    const bool exact = dst.w == kx * w && dst.h == ky * h;
+    if (exact || !SDL_RenderTargetSupported(W.renderer)) {
+        SDL_SetTextureScaleMode(W.frame, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        SDL_RenderCopy(W.renderer, W.frame, nullptr, &dst);
+    } else {
+        // Sharp pixels: whole multiples with nearest neighbour, then one smooth pass to the
+        // exact rectangle.
+        if (!W.upscaled || W.upW != kx * w || W.upH != ky * h) {
+            if (W.upscaled) SDL_DestroyTexture(W.upscaled);
+            W.upscaled =
+                SDL_CreateTexture(W.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kx * w, ky * h);
+            SDL_SetTextureScaleMode(W.upscaled, SDL_ScaleModeLinear);
+            W.upW = kx * w;
+            W.upH = ky * h;
+        }
+        SDL_SetRenderTarget(W.renderer, W.upscaled);
+        SDL_SetTextureScaleMode(W.frame, SDL_ScaleModeNearest);
+        SDL_RenderCopy(W.renderer, W.frame, nullptr, nullptr);
+        SDL_SetRenderTarget(W.renderer, nullptr);
+        SDL_RenderCopy(W.renderer, W.upscaled, nullptr, &dst);
+    }
+    SDL_RenderPresent(W.renderer);
+    W.redraw = false;
+    W.lastPresent = Now();
+}
+
+// F12: the screen at its native size, under a name that is not taken yet.
+void SaveScreenshot() {
+    for (int n = 1; n < 10000; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "diskmag-%04d.png", n);
+        const int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            std::fprintf(stderr, "diskmag: cannot write a screen shot: %s\n", std::strerror(errno));
+            return;
+        }
+        ::close(fd);
+        std::string error;
+        if (!SavePng(name, error)) std::fprintf(stderr, "diskmag: %s\n", error.c_str());
+        return;
+    }
+}
+
+// Window coordinates to the driver position that puts the program's pointer where the host
+// pointer is.
+void MouseAt(int x, int y) {
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(W.renderer, &outW, &outH);
+    int winW = 0, winH = 0;
+    SDL_GetWindowSize(W.window, &winW, &winH);
+    // Window and renderer sizes differ on high-density displays.
+    if (winW > 0 && winH > 0) {
+        x = x * outW / winW;
+        y = y * outH / winH;
+    }
+    const SDL_Rect dst = Destination(outW, outH, W.frameW ? W.frameW : 360, W.frameH ? W.frameH : 480);
+    if (dst.w <= 0 || dst.h <= 0) return;
+    const int px = static_cast<int>(std::floor((x - dst.x + 0.5) * 360.0 / dst.w));
+    const int py = static_cast<int>(std::floor((y - dst.y + 0.5) * 480.0 / dst.h));
+    uint16_t cx = 0, dx = 0;
+    DriverUnitsForPixel(std::clamp(px, 0, 359), std::clamp(py, 0, 479), cx, dx);
+    SetMouseUnits(cx, dx);
+}
+
+uint8_t ScanCodeOfLetter(SDL_Keycode sym) {
+    static const uint8_t kScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                      49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+    return kScan[sym - SDLK_a];
+}
+
+void KeyDown(const SDL_KeyboardEvent& key) {
+    const SDL_Keycode sym = key.keysym.sym;
+    const Uint16 mod = key.keysym.mod;
+    W.suppressText = false;
+    if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mod & KMOD_ALT)) {
+        const bool full = SDL_GetWindowFlags(W.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(W.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        W.redraw = true;
+        W.suppressText = true;
+        return;
+    }
+    if (sym == SDLK_F12) {
+        SaveScreenshot();
+        return;
+    }
+    if ((mod & KMOD_CTRL) && (sym == SDLK_PAUSE || sym == SDLK_CANCEL || sym == SDLK_c)) {
+        RequestBreak();
+        W.suppressText = true;
+        return;
+    }
+    struct Extended {
+        SDL_Keycode sym;
+        uint8_t scan;
+    };
+    static const Extended kExtended[] = {
+        {SDLK_UP, 72},   {SDLK_DOWN, 80},   {SDLK_LEFT, 75},    {SDLK_RIGHT, 77},   {SDLK_PAGEUP, 73},
+        {SDLK_PAGEDOWN, 81}, {SDLK_HOME, 71}, {SDLK_END, 79},   {SDLK_INSERT, 82},  {SDLK_DELETE, 83},
+        {SDLK_F1, 59},   {SDLK_F2, 60},     {SDLK_F3, 61},      {SDLK_F4, 62},      {SDLK_F5, 63},
+        {SDLK_F6, 64},   {SDLK_F7, 65},     {SDLK_F8, 66},      {SDLK_F9, 67},      {SDLK_F10, 68},
+        {SDLK_F11, 133},
+    };
+    for (const Extended& e : kExtended)
+        if (e.sym == sym) {
+            PushExtendedKey(e.scan);
+            return;
+        }
+    switch (sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: PushKey(13); return;
+    case SDLK_ESCAPE: PushKey(27); return;
+    case SDLK_BACKSPACE: PushKey(8); return;
+    case SDLK_TAB:
+        if (mod & KMOD_SHIFT)
+            PushExtendedKey(15);
+        else
+            PushKey(9);
+        return;
+    default: break;
+    }
+    if (sym >= SDLK_a && sym <= SDLK_z && (mod & (KMOD_ALT | KMOD_CTRL))) {
+        if (mod & KMOD_ALT)
+            PushExtendedKey(ScanCodeOfLetter(sym));
+        else
+            PushKey(static_cast<uint8_t>(sym - SDLK_a + 1));
+        W.suppressText = true;
+    }
+}
+
+void TextInput(const char* utf8) {
+    if (W.suppressText) {
+        W.suppressText = false;
+        return;
+    }
+    // Decode UTF-8 and deliver each character as its code page 437 byte.
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8);
+    while (*p) {
+        char32_t cp = *p++;
+        int extra = cp >= 0xF0 ? 3 : cp >= 0xE0 ? 2 : cp >= 0xC0 ? 1 : 0;
+        if (extra) cp &= 0x3F >> extra;
+        for (; extra > 0 && (*p & 0xC0) == 0x80; --extra) cp = (cp << 6) | (*p++ & 0x3F);
+        const int b = UnicodeToCp437(cp);
+        if (b >= 0x20) PushKey(static_cast<uint8_t>(b));
+    }
+}
+
+void Handle(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT: RequestClose(); break;
+    case SDL_KEYDOWN: KeyDown(e.key); break;
+    case SDL_TEXTINPUT: TextInput(e.text.text); break;
+    case SDL_MOUSEMOTION: MouseAt(e.motion.x, e.motion.y); break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT) {
+            MouseAt(e.button.x, e.button.y);
+            AddMousePress();
+        }
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            W.redraw = true;
+        break;
+    default: break;
+    }
+}
+
+void Pump() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Handle(e);
+}
+
+// Waits until `deadline` (backend clock), handling events as they come, presenting at each
+// refresh when something changed. Returns early once an event was handled if `untilEvent`.
+void WaitUntil(uint64_t deadline, bool untilEvent) {
+    for (;;) {
+        const uint64_t now = Now();
+        if (now >= deadline) return;
+        if (now >= W.lastPresent + RefreshPeriod()) Present(false);
+        const uint64_t next = std::min(deadline, NextRefresh(now));
+        const int ms = static_cast<int>((next - now + 999) / 1000);
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, ms)) {
+            Handle(e);
+            Pump();
+            if (untilEvent) return;
+        }
+    }
+}
+
+void AudioCallback(void*, Uint8* stream, int len) {
+    int16_t* out = reinterpret_cast<int16_t*>(stream);
+    const int n = len / 2;
+    const uint16_t freq = W.speakerFreq.load();
+    for (int i = 0; i < n; ++i) {
+        if (freq == 0) {
+            out[i] = 0;
+            continue;
+        }
+        W.phase += double(freq) / W.audioRate;
+        if (W.phase >= 1.0) W.phase -= std::floor(W.phase);
+        out[i] = W.phase < 0.5 ? 6000 : -6000;
+    }
+}
+
+} // namespace
+
+bool Open(const Options& options, std::string& error) {
+    W.options = options;
+    // The machine handles SIGINT (user break) and SIGTERM (close) itself.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    int width = 960, height = 720;
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+        // Less on a small desktop: at most nine tenths of it, still 4:3.
+        while (width > desktop.w * 9 / 10 || height > desktop.h * 9 / 10) {
+            width -= 40;
+            height -= 30;
+            if (width <= 320) break;
+        }
+    }
+    W.window = SDL_CreateWindow("VOK 93-10 - diskmag", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!W.window) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        SDL_Quit();
+        return false;
+    }
+    W.renderer = SDL_CreateRenderer(W.window, -1, SDL_RENDERER_TARGETTEXTURE);
+    if (!W.renderer) W.renderer = SDL_CreateRenderer(W.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!W.renderer) {
+        error = std::string("cannot draw in the window: ") + SDL_GetError();
+        SDL_DestroyWindow(W.window);
+        SDL_Quit();
+        return false;
+    }
+    SDL_ShowCursor(SDL_DISABLE);   // the program draws its own pointer
+    SDL_StartTextInput();
+
+    // Sound is optional: without a device the program runs on silently.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        SDL_AudioSpec want{}, have{};
+        want.freq = 44100;
+        want.format = AUDIO_S16SYS;
+        want.channels = 1;
+        want.samples = 1024;
+        want.callback = AudioCallback;
+        W.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (W.audio) {
+            W.audioRate = have.freq;
+            SDL_PauseAudioDevice(W.audio, 0);
+        }
+    }
+    InstallHostSignals();
+    W.lastPresent = Now();
+    return true;
+}
+
+void Close() {
+    if (W.audio) SDL_CloseAudioDevice(W.audio);
+    if (W.upscaled) SDL_DestroyTexture(W.upscaled);
+    if (W.frame) SDL_DestroyTexture(W.frame);
+    if (W.renderer) SDL_DestroyRenderer(W.renderer);
+    if (W.window) SDL_DestroyWindow(W.window);
+    W.audio = 0;
+    W.upscaled = W.frame = nullptr;
+    W.renderer = nullptr;
+    W.window = nullptr;
+    SDL_Quit();
+}
+
+} // namespace pc::sdl
+
+namespace pc::backend {
+
+uint64_t NowMicros() {
+    return sdl::Now();
+}
+
+void PumpEvents() {
+    sdl::Pump();
+}
+
+void Idle() {
+    // Nothing pending: show what changed and sleep until the next event or refresh.
+    sdl::Pump();
+    const uint64_t now = sdl::Now();
+    if (now >= sdl::W.lastPresent + sdl::RefreshPeriod()) sdl::Present(false);
+    sdl::WaitUntil(sdl::NextRefresh(now), true);
+}
+
+void WaitRefresh() {
+    sdl::Present(false);
+    sdl::WaitUntil(sdl::NextRefresh(sdl::Now()), false);
+}
+
+void Sleep(uint32_t ms) {
+    sdl::WaitUntil(sdl::Now() + uint64_t(ms) * 1000, false);
+}
+
+void Speaker(uint16_t freq) {
+    sdl::W.speakerFreq = freq;
+}
+
+} // namespace pc::backend

@@ -1,0 +1,17 @@
+// The SDL window backend's start and end, for the diskmag executable's main. This header
+// does not expose SDL.
+#pragma once
+#include <string>
+
+namespace pc::sdl {
+
+struct Options {
+    bool integerScale = false;   // whole pixel multiples only
+};
+
+// Opens the window (and the audio output when there is one). False with a reason when no
+// display can be had.
+bool Open(const Options& options, std::string& error);
+void Close();
+
+} // namespace pc::sdl
