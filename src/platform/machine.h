@@ -3,7 +3,10 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <string>
+#include <vector>
 #include "display.h"
+#include "halt.h"
 
 namespace pc {
 
@@ -26,6 +29,25 @@ struct Machine {
     bool closePending = false;         // window close / SIGTERM
     bool closeAllowed = false;
     uint64_t dirtySerial = 1;          // bumped on every change of video memory or DAC
+
+    // BIOS cursor (0-based) and the console driver.
+    uint8_t cursorColumn = 0, cursorRow = 0;
+    uint8_t consoleAttr = 7;
+    bool breakCheck = true;            // the console driver notices user breaks
+    std::string consoleTranscript;     // everything written through the console, UTF-8
+
+    // Termination in progress.
+    int16_t exitCode = 0;
+    ErrorLocation errorAddr;
+    bool errorAddrSet = false;         // a run-time or I/O error (the default report names it)
+    ExitHook exitHook = nullptr;
+    bool ending = false;               // orderly shutdown or exit hook running: closes are ignored
+
+    uint16_t speakerFreq = 0;          // 0: silent
+    uint64_t startMicros = 0;          // backend clock at reset (Millis counts from here)
+
+    // The frame the backend last presented (mode, DAC, visible memory), for FrameChanged.
+    std::vector<uint8_t> presentedFrame;
 };
 
 Machine& TheMachine();
@@ -39,6 +61,18 @@ void SetMouseUnits(uint16_t cx, uint16_t dx);
 void AddMousePress();
 void RequestBreak();
 void RequestClose();
+
+// SIGINT is a user break and SIGTERM a close request; the handlers only set flags, which the
+// machine takes over at its next poll (TakeHostSignals, called by the core's polls).
+void InstallHostSignals();
+void TakeHostSignals();
+
+// A user break noticed by the console driver: empties the keyboard buffer, writes "^C" and a
+// line end, stops with code 255.
+[[noreturn]] void UserBreak();
+
+// Raises CloseRequest when a close is pending and the program allows it (the core's polls).
+void CheckCloseRequest();
 
 // Map a 360x480 layout pixel (the pointer's hot spot) to the nearest driver position.
 void DriverUnitsForPixel(int x, int y, uint16_t& cx, uint16_t& dx);

@@ -1,0 +1,13 @@
+// diskmag-headless: the magazine on the virtual machine, driven by a script.
+#include "frame/program.h"
+#include "platform/halt.h"
+#include "platform/headless/headless.h"
+
+int main(int argc, char** argv) {
+    if (const int bad = pc::headless::Start(argc, argv)) return bad;
+    try {
+        return pc::headless::Finish(pc::RunProgram(ProgramBody, ProgramOnClose), true);
+    } catch (const pc::headless::HarnessEnd& end) {
+        return pc::headless::Finish(end.status, false);
+    }
+}

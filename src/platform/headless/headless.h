@@ -1,0 +1,59 @@
+// The headless machine: a virtual clock, a script that plays the user, and the captures.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pc::headless {
+
+struct Options {
+    bool noMouse = false;
+    bool noVesa = false;
+    uint32_t heapCap = 145008;
+    std::string consoleFile;   // empty: none
+    std::string audioFile;     // empty: none
+    uint32_t maxSeconds = 600;
+    std::string scriptFile;
+};
+
+// Exit status of a run the harness could not start (bad options, unreadable or bad script).
+constexpr int kUsageStatus = 2;
+// Exit status when the script is used up while the program waits for input, or when the
+// virtual time limit passes.
+constexpr int kTimeoutStatus = 124;
+
+enum class CommandKind : uint8_t { Key, Type, Mouse, Point, Click, Break, Close, Wait, Shot, Dump, Text };
+
+struct Command {
+    CommandKind kind = CommandKind::Key;
+    int line = 0;
+    std::vector<uint8_t> bytes;   // Key: the bytes of one press; Type: one byte a character
+    uint32_t count = 1;           // Key: presses; Wait: milliseconds
+    int x = 0, y = 0;             // Mouse, Point
+    std::string file;             // Shot, Dump, Text
+};
+
+// Parses a script; on failure `error` is one line naming the script line.
+bool ParseScript(const std::string& text, const std::string& name, std::vector<Command>& out,
+                 std::string& error);
+bool ParseOptions(int argc, char** argv, Options& options, std::string& error);
+
+// Thrown out of the program when the harness ends the run (script used up, time limit, a
+// capture that cannot be written); RunProgram lets it pass, so no exit hook runs.
+struct HarnessEnd {
+    int status;
+};
+
+// Sets up the machine for a run of the program: options, script, heap cap, mouse and VESA.
+// Returns 0, or kUsageStatus after writing one line to standard error.
+int Start(int argc, char** argv);
+// The same with parsed options and script (tests).
+void StartWith(const Options& options, std::vector<Command> script);
+// After the run: saves the console and audio captures, and prints the text screen when the
+// program ended (ended = true) in text mode. Returns the process exit status.
+int Finish(int status, bool ended);
+
+// The virtual clock, microseconds since the start.
+uint64_t Now();
+
+} // namespace pc::headless

@@ -1,0 +1,107 @@
+// The machine's state and the host input the backends deliver into it.
+#include "platform/machine.h"
+
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/backend.h"
+#include "platform/heap.h"
+
+namespace pc {
+
+namespace {
+
+Machine theMachine;
+
+volatile std::sig_atomic_t gotSigInt = 0;
+volatile std::sig_atomic_t gotSigTerm = 0;
+
+extern "C" void OnSigInt(int) { gotSigInt = 1; }
+extern "C" void OnSigTerm(int) { gotSigTerm = 1; }
+
+} // namespace
+
+Machine& TheMachine() {
+    return theMachine;
+}
+
+void ResetMachine() {
+    // In place: the machine is too large for a temporary on the stack.
+    std::destroy_at(&theMachine);
+    std::construct_at(&theMachine);
+    theMachine.startMicros = backend::NowMicros();
+    gotSigInt = 0;
+    gotSigTerm = 0;
+    BiosSetMode(3);
+    HeapReset(kDefaultHeapCap);
+}
+
+void PushKey(uint8_t ascii) {
+    theMachine.keys.push_back(ascii);
+}
+
+void PushExtendedKey(uint8_t scanCode) {
+    theMachine.keys.push_back(0);
+    theMachine.keys.push_back(scanCode);
+}
+
+void SetMouseUnits(uint16_t cx, uint16_t dx) {
+    theMachine.mouse.cx = cx > 639 ? 639 : cx;
+    theMachine.mouse.dx = dx > 199 ? 199 : dx;
+}
+
+void AddMousePress() {
+    if (theMachine.mouse.presses < 0xFFFF) ++theMachine.mouse.presses;
+}
+
+void RequestBreak() {
+    theMachine.breakPending = true;
+}
+
+void RequestClose() {
+    if (!theMachine.ending) theMachine.closePending = true;
+}
+
+void InstallHostSignals() {
+    std::signal(SIGINT, OnSigInt);
+    std::signal(SIGTERM, OnSigTerm);
+}
+
+void TakeHostSignals() {
+    if (gotSigInt) {
+        gotSigInt = 0;
+        RequestBreak();
+    }
+    if (gotSigTerm) {
+        gotSigTerm = 0;
+        RequestClose();
+    }
+}
+
+namespace {
+
+// The driver unit (0..maxUnit) whose scaled position plus 5 lies nearest to target.
+uint16_t NearestUnit(int target, uint16_t maxUnit, long double divisor) {
+    uint16_t best = 0;
+    long bestDistance = -1;
+    for (uint16_t u = 0; u <= maxUnit; ++u) {
+        const long hotSpot = std::lround(static_cast<long double>(u) / divisor) + 5;
+        const long distance = std::labs(hotSpot - target);
+        if (bestDistance < 0 || distance < bestDistance) {
+            best = u;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+void DriverUnitsForPixel(int x, int y, uint16_t& cx, uint16_t& dx) {
+    cx = NearestUnit(x, 639, 1.825L);
+    dx = NearestUnit(y, 199, 0.416L);
+}
+
+} // namespace pc
