@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Starts diskmag in a real window under its own Xvfb, waits for the music menu, checks it on a
+# screenshot, measures the idle processor use, then ends it once with Esc and once with the
+# window's close button: both must exit 0 and leave the closing lines on standard output.
+set -u
+diskmag=$1
+closewin=${2:-}
+for tool in Xvfb xdotool /usr/bin/import /usr/bin/convert; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -1 "$work/display")"
+export SDL_AUDIODRIVER=dummy
+
+# Pixel (x, y) of a capture as "R G B" (0..255).
+pixel() { /usr/bin/convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:; }
+
+start_app() {
+    mkdir -p "$work/run$1" && cd "$work/run$1" || exit 1
+    "$diskmag" >"$work/out$1.txt" 2>"$work/err$1.txt" &
+    app_pid=$!
+    wid=$(timeout 20 xdotool search --sync --name "VOK 93-10") || fail "no window appeared"
+    wid=$(echo "$wid" | head -1)
+}
+
+# The music menu is up when the window shows the menu panel's grey face in the middle and
+# the dark red bands at the bottom. The window is 960x720: layout pixel (x, y) is at
+# (x * 960 / 360, y * 720 / 480).
+wait_for_menu() {
+    local t0=$SECONDS
+    while ((SECONDS - t0 < 30)); do
+        /usr/bin/import -window "$wid" "$work/shot.png" 2>/dev/null || { sleep 0.3; continue; }
+        read -r r g b <<<"$(pixel "$work/shot.png" 773 375)"   # panel face at layout (290, 250)
+        read -r br bg bb <<<"$(pixel "$work/shot.png" 20 712)"  # band at layout (7, 475)
+        if ((r > 180 && r < 210 && g > 180 && g < 210 && b > 180 && b < 210 && br > 200 && bg < 30)); then
+            return 0
+        fi
+        sleep 0.3
+    done
+    fail "the music menu did not appear (last capture: panel $r $g $b, band $br $bg $bb)"
+}
+
+wait_exit() {
+    local code
+    for _ in $(seq 150); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$app_pid" 2>/dev/null && fail "diskmag did not end"
+    wait "$app_pid"
+    code=$?
+    app_pid=""
+    [ "$code" -eq 0 ] || fail "exit code $code, stderr: $(cat "$work/err$1.txt")"
+    grep -q "93-10" "$work/out$1.txt" || fail "no closing lines on standard output: $(cat "$work/out$1.txt")"
+    [ -e REZUDURU.IDX ] && fail "REZUDURU.IDX left behind"
+    return 0
+}
+
+# 1. Esc at the music menu.
+start_app 1
+wait_for_menu
+cp "$work/shot.png" "${WINDOW_TEST_SHOT:-/dev/null}" 2>/dev/null
+ticks() { awk '{print $14 + $15}' "/proc/$app_pid/stat"; }
+hz=$(getconf CLK_TCK)
+before=$(ticks)
+sleep 3
+after=$(ticks)
+cpu=$(( (after - before) * 100 * 100 / (3 * hz) ))   # hundredths of a percent
+echo "idle processor use in the menu: $((cpu / 100)).$((cpu % 100 / 10))% of one core"
+((cpu < 1000)) || fail "the waiting menu keeps a core busy ($((cpu / 100))%)"
+xdotool key --window "$wid" Escape
+wait_exit 1
+echo "Esc: exit 0, closing lines: $(head -1 "$work/out1.txt")"
+
+# 2. The window's close button in the main menu.
+if [ -n "$closewin" ]; then
+    start_app 2
+    wait_for_menu
+    xdotool key --window "$wid" Up Return   # "No Music": the title picture, then the main menu
+    sleep 1
+    xdotool key --window "$wid" Return
+    sleep 2
+    "$closewin" "$wid"
+    wait_exit 2
+    echo "close button: exit 0"
+else
+    echo "close-button part skipped: no closewin helper"
+fi
+echo "PASS"
