@@ -44,7 +44,19 @@ void RunInitialisers() {
 
 void RunStartup() {
     pc::SetExitHook(FatalErrorReport);
+    ShowDetectionScreen();
 
+    // Writing the issue files and building the release menus come with the embedded issue.
+    FadeOut();
+    SetVideoMode(0xFF);
+    ShowScreen(5);
+
+    // An extension of ours: from here on the window's close button ends the program as
+    // leaving the top-level menu does.
+    pc::AllowCloseRequest(true);
+}
+
+void ShowDetectionScreen() {
     FadeOut();
     SetVideoMode(3);
     // Start line below the end line: no cursor.
@@ -76,15 +88,6 @@ void RunStartup() {
     EndLine();
     WriteConsoleLine("\xF9"
                      "FInitializing . . .");
-
-    // Writing the issue files and building the release menus come with the embedded issue.
-    FadeOut();
-    SetVideoMode(0xFF);
-    ShowScreen(5);
-
-    // An extension of ours: from here on the window's close button ends the program as
-    // leaving the top-level menu does.
-    pc::AllowCloseRequest(true);
 }
 
 void RunShutdown() {

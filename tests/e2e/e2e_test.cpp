@@ -1,0 +1,252 @@
+// The magazine end to end, on the headless machine.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "content/issuedata.h"
+#include "content/tables.h"
+#include "harness.h"
+#include "screen_check.h"
+
+using namespace e2e;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kDetection =
+    "80486 CPU Detected (32 Bit Code Enabled)\n"
+    "No Expanded Memory Found\n"
+    "No Extended Memory Found\n"
+    "Mouse Detected\n"
+    "Screen Shots Are Off\n"
+    "\n"
+    "Initializing . . .\n";
+
+const std::vector<std::string> kMainLabels = {"Reviews",        "Other Reviews", "General Notes", "Expansion Notes",
+                                              "Advertisements", "Group Scoring", "Options"};
+
+MenuLayout MusicMenu() {
+    return Layout("Music Selection Menu", {"Sound Blaster (OR COMPATIBLE)", "Disney Sound Source", "PC Speaker", "No Music"});
+}
+MenuLayout MainMenu() { return Layout("Main Menu", kMainLabels); }
+MenuLayout GroupMenu() {
+    std::vector<std::string> labels;
+    for (uint8_t g = 1; g <= 10; ++g) labels.emplace_back(GroupDisplayName(g));
+    labels.emplace_back("Other");
+    return Layout("Reviews Sorted By Group", labels);
+}
+
+// From the music menu to the main menu by "No Music" (Up wraps to the last item).
+const std::string kToMainMenu = "key Up\nkey Enter\n";
+// The pointer out of the way (at the top edge it is not drawn).
+const std::string kPointerAway = "mouse 0 0\n";
+
+} // namespace
+
+TEST(Lifecycle, EscAtTheMusicMenuEndsWithTheClosingLines) {
+    const Run run = RunMagazine("key Esc\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.console, kDetection + ClosingTranscript());
+    EXPECT_TRUE(run.RunDirEntries().empty());
+    // The text screen left behind starts with the closing lines.
+    const std::string closing = ClosingTranscript();
+    EXPECT_EQ(run.standardOutput.find(closing.substr(0, closing.find('\n'))), 0u) << run.standardOutput;
+}
+
+TEST(Lifecycle, NoMouse) {
+    const Run run = RunMagazine("key Esc\n", {"--no-mouse"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.console.find("Extended Memory Found\nNo Mouse Detected\nScreen Shots Are Off\n"), std::string::npos)
+        << run.console;
+}
+
+TEST(Lifecycle, ADirectoryNamedLikeTheArchiveTurnsScreenShotsOn) {
+    const Run run = RunMagazine("key Esc\n", {}, [](const fs::path& dir) { fs::create_directory(dir / "VOK93-10.DAT"); });
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.console.find("Mouse Detected\nScreen Shots Are On\n\nInitializing . . .\n"), std::string::npos)
+        << run.console;
+    EXPECT_EQ(run.RunDirEntries(), std::vector<std::string>{"VOK93-10.DAT"});
+}
+
+TEST(Lifecycle, BreakInAMenuGivesTheReport) {
+    const Run run = RunMagazine(kToMainMenu + "key Down\nbreak\n");
+    EXPECT_EQ(run.status, 0);
+    const std::string report =
+        "^C\n"
+        "Our apologies, an error has occured.  Please contact a VOK member with the\n"
+        "following information: \n"
+        "\n"
+        "  Runtime Error : 255 [Unknown Error code] at 0:0\n"
+        "\n"
+        "Please also include a brief description of what the magazine was doing when\n"
+        "the error occured.\n"
+        "\n";
+    EXPECT_EQ(run.console, kDetection + report);
+    EXPECT_TRUE(run.RunDirEntries().empty());
+}
+
+TEST(Lifecycle, BreakAtTheMusicMenuGivesTheReport) {
+    const Run run = RunMagazine("break\n", {"--no-mouse"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.console.find("^C\nOur apologies"), std::string::npos) << run.console;
+    EXPECT_NE(run.console.find("  Runtime Error : 255 [Unknown Error code] at 0:0\n"), std::string::npos);
+}
+
+TEST(Lifecycle, CloseInASubmenuIsTheOrderlyShutdown) {
+    const Run run = RunMagazine(kToMainMenu + "key Enter\nclose\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.console, kDetection + ClosingTranscript());
+    EXPECT_TRUE(run.RunDirEntries().empty());
+}
+
+TEST(Lifecycle, CloseAtTheMusicMenu) {
+    const Run run = RunMagazine("close\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.console, kDetection + ClosingTranscript());
+}
+
+TEST(Lifecycle, ScriptUsedUpWhileWaiting) {
+    const Run run = RunMagazine(kToMainMenu);
+    EXPECT_EQ(run.status, 124);
+}
+
+TEST(MenuScreens, MusicMenuToThePixel) {
+    const Run run = RunMagazine(kPointerAway + "dump music\nkey Esc\n");
+    ASSERT_EQ(run.status, 0);
+    const MenuLayout m = MusicMenu();
+    EXPECT_EQ(m.X, 53);
+    EXPECT_EQ(m.Y, 209);
+    ExpectMenuScreen(run.Dump("music"), m, 1, "Quit");
+}
+
+TEST(MenuScreens, MainMenuAfterNoMusicToThePixel) {
+    const Run run = RunMagazine(kToMainMenu + kPointerAway + "dump main\nkey Esc\n");
+    ASSERT_EQ(run.status, 0);
+    const MenuLayout m = MainMenu();
+    EXPECT_EQ(m.X, 109);
+    EXPECT_EQ(m.Y, 182);
+    EXPECT_EQ(m.X + 15, 124);
+    EXPECT_EQ(m.LabelY(1), 187);
+    const Picture p = run.Dump("main");
+    ExpectMenuScreen(p, m, 1, "Quit");
+    // The marker covers x 116..120, y 192..196.
+    EXPECT_EQ(p.At(117, 192), 5);
+    EXPECT_EQ(p.At(116, 193), 5);
+    EXPECT_EQ(p.At(120, 195), 1);
+    EXPECT_EQ(p.At(119, 196), 1);
+    for (int x = 115; x <= 121; ++x) {
+        EXPECT_EQ(p.At(x, 191), 66) << x;
+        EXPECT_EQ(p.At(x, 197), 66) << x;
+    }
+    for (int y = 191; y <= 197; ++y) {
+        EXPECT_EQ(p.At(115, y), 66) << y;
+        EXPECT_EQ(p.At(121, y), 66) << y;
+    }
+    // "Quit" covers x 8..44, y 449..468.
+    EXPECT_EQ(p.At(8, 449), 65);
+    EXPECT_EQ(p.At(44, 468), 67);
+    EXPECT_EQ(p.At(45, 460), 68 + 460 / 15);
+    EXPECT_EQ(p.At(20, 469), 68 + 469 / 15);
+}
+
+TEST(MenuScreens, ThePointerIsDrawnWhereTheDriverPutsIt) {
+    // The driver position (320, 100) is the pointer position (175, 240).
+    const Run run = RunMagazine("mouse 320 100\ndump pointer\nkey Esc\n");
+    ASSERT_EQ(run.status, 0);
+    const Picture p = run.Dump("pointer");
+    const char* rows[] = {"....##....", "##..##..##", "##......##", "...####...", "..######..",
+                          ".########.", ".########.", ".########.", "..######..", "...####..."};
+    for (int i = 0; i < 10; ++i)
+        for (int j = 0; j < 10; ++j)
+            EXPECT_EQ(p.At(175 + j, 240 + i) == 33, rows[i][j] == '#') << "pointer row " << i << " column " << j;
+}
+
+TEST(Navigation, KeysMoveAndWrap) {
+    const struct {
+        const char* key;
+        int marked;
+    } steps[] = {
+        {"Down", 2}, {"Down", 3},     {"Up", 2},  {"Up", 1},       {"Up", 7},   {"Down", 1}, {"Tab", 2},
+        {"ShiftTab", 1}, {"ShiftTab", 7}, {"Tab", 1}, {"Left", 1}, {"m", 1},  {"Right", 1}, {"PgDn", 1},
+    };
+    std::string script = kToMainMenu + kPointerAway;
+    for (size_t i = 0; i < std::size(steps); ++i)
+        script += std::string("key ") + steps[i].key + "\ndump step" + std::to_string(i) + "\n";
+    script += "key Esc\n";
+    const Run run = RunMagazine(script);
+    ASSERT_EQ(run.status, 0);
+    const MenuLayout m = MainMenu();
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        const Picture p = run.Dump("step" + std::to_string(i));
+        EXPECT_EQ(MarkedItem(p, m), steps[i].marked) << "after step " << i << " (" << steps[i].key << ")";
+    }
+    // The last screen, to the pixel.
+    ExpectMenuScreen(run.Dump("step" + std::to_string(std::size(steps) - 1)), m, 1, "Quit");
+}
+
+TEST(Navigation, EnterAndEscAtEachDepth) {
+    const std::string script = kToMainMenu + kPointerAway +
+                               "key Enter\n"            // Reviews: sorted by group (depth 1)
+                               "dump groups\n"
+                               "key Down 2\n"
+                               "key Enter\n"            // the third group's releases (depth 2)
+                               "dump releases\n"
+                               "key Esc\n"              // back to the groups, the third still selected
+                               "dump groups-again\n"
+                               "key Esc\n"              // back to the main menu, Reviews selected
+                               "dump main-again\n"
+                               "key Esc\n";             // quit
+    const Run run = RunMagazine(script);
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(run.console, kDetection + ClosingTranscript());
+
+    ExpectMenuScreen(run.Dump("groups"), GroupMenu(), 1, "Back");
+    // The release menus stay empty until the index is read: an empty panel, and "Back".
+    const Picture releases = run.Dump("releases");
+    ExpectButton(releases, 10, 450, "Back", 1, "exit");
+    ExpectMenuScreen(run.Dump("groups-again"), GroupMenu(), 3, "Back");
+    ExpectMenuScreen(run.Dump("main-again"), MainMenu(), 1, "Quit");
+}
+
+TEST(Navigation, EscInASecondSubmenuReturnsToItsParent) {
+    // Main menu, "General Notes" (item 3), then Esc: the main menu with item 3 still selected.
+    const Run run = RunMagazine(kToMainMenu + kPointerAway + "key Down 2\nkey Enter\ndump notes\nkey Esc\ndump main\nkey Esc\n");
+    ASSERT_EQ(run.status, 0);
+    ExpectMenuScreen(run.Dump("notes"),
+                     Layout("General Notes", {"Notes from the Editor", "Programmer's Note", "Warez in this Issue",
+                                              "Vok Review Policy", "Vok Scoring System", "Disclaimer"}),
+                     1, "Back");
+    ExpectMenuScreen(run.Dump("main"), MainMenu(), 3, "Quit");
+}
+
+TEST(Navigation, ClicksEnterAndBackRemembersTheSelection) {
+    const MenuLayout main = MainMenu();
+    // "General Notes", the third item: its area spans y 226..243.
+    const std::string script = kToMainMenu +
+                               "point 150 232\nclick\n"
+                               "mouse 0 0\ndump notes\n"
+                               "point 20 458\nclick\n"   // "Back"
+                               "mouse 0 0\ndump main\n"
+                               "point 20 458\nclick\n";  // "Quit"
+    const Run run = RunMagazine(script);
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(run.console, kDetection + ClosingTranscript());
+    ExpectMenuScreen(run.Dump("notes"),
+                     Layout("General Notes", {"Notes from the Editor", "Programmer's Note", "Warez in this Issue",
+                                              "Vok Review Policy", "Vok Scoring System", "Disclaimer"}),
+                     1, "Back");
+    ExpectMenuScreen(run.Dump("main"), main, 3, "Quit");
+}
+
+TEST(Navigation, AClickOnAMusicChoiceLandsOnTheMainMenu) {
+    // "No Music", the fourth item of the music menu (y 209 + 54 + 8 .. 209 + 72 + 7).
+    const Run run = RunMagazine("point 100 280\nclick\nmouse 0 0\ndump main\nkey Esc\n");
+    ASSERT_EQ(run.status, 0);
+    ExpectMenuScreen(run.Dump("main"), MainMenu(), 1, "Quit");
+}
+
+TEST(Navigation, AClickOutsideEveryAreaDoesNothing) {
+    const Run run = RunMagazine(kToMainMenu + "point 300 100\nclick\nmouse 0 0\ndump main\nkey Esc\n");
+    ASSERT_EQ(run.status, 0);
+    ExpectMenuScreen(run.Dump("main"), MainMenu(), 1, "Quit");
+}

@@ -1,0 +1,140 @@
+#include "harness.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "embedded/builtin.h"
+#include "platform/cp437.h"
+
+namespace fs = std::filesystem;
+
+namespace e2e {
+
+namespace {
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+fs::path FreshDirectory() {
+    std::string pattern = (fs::temp_directory_path() / "dm-e2e-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    return pattern;
+}
+
+// Reads the next header number of a binary PGM.
+int PgmNumber(const std::string& data, size_t& pos) {
+    while (pos < data.size()) {
+        if (data[pos] == '#') {
+            while (pos < data.size() && data[pos] != '\n') ++pos;
+        } else if (std::isspace(static_cast<unsigned char>(data[pos]))) {
+            ++pos;
+        } else {
+            break;
+        }
+    }
+    int n = 0;
+    while (pos < data.size() && std::isdigit(static_cast<unsigned char>(data[pos]))) n = n * 10 + (data[pos++] - '0');
+    return n;
+}
+
+} // namespace
+
+Picture Run::Dump(const std::string& name) const {
+    Picture p;
+    const std::string pgm = ReadFile(outDir / (name + ".pgm"));
+    if (pgm.size() < 2 || pgm[0] != 'P' || pgm[1] != '5') throw std::runtime_error("no dump " + name);
+    size_t pos = 2;
+    p.width = PgmNumber(pgm, pos);
+    p.height = PgmNumber(pgm, pos);
+    const int maxval = PgmNumber(pgm, pos);
+    if (maxval != 255) throw std::runtime_error("dump " + name + ": maxval");
+    ++pos;   // the single white-space byte after the header
+    p.index.assign(pgm.begin() + static_cast<long>(pos), pgm.end());
+    if (p.index.size() != static_cast<size_t>(p.width) * p.height) throw std::runtime_error("dump " + name + ": size");
+    const std::string pal = ReadFile(outDir / (name + ".pal"));
+    p.dac.assign(pal.begin(), pal.end());
+    return p;
+}
+
+std::vector<std::string> Run::RunDirEntries() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(runDir)) names.push_back(e.path().filename().string());
+    return names;
+}
+
+Run RunMagazine(const std::string& script, const std::vector<std::string>& options,
+                void (*prepare)(const fs::path& runDir)) {
+    Run run;
+    const fs::path base = FreshDirectory();
+    run.runDir = base / "run";
+    run.outDir = base / "out";
+    fs::create_directory(run.runDir);
+    fs::create_directory(run.outDir);
+    if (prepare) prepare(run.runDir);
+
+    // Captures go to the out directory: names in the script are relative to it.
+    std::string text;
+    std::istringstream lines(script);
+    for (std::string line; std::getline(lines, line);) {
+        for (const char* capture : {"shot ", "dump ", "text "})
+            if (line.rfind(capture, 0) == 0) line = capture + (run.outDir / line.substr(5)).string();
+        text += line + "\n";
+    }
+    const fs::path scriptPath = run.outDir / "script.txt";
+    std::ofstream(scriptPath) << text;
+    const fs::path consolePath = run.outDir / "console.txt";
+    const fs::path stdoutPath = run.outDir / "stdout.txt";
+
+    std::vector<std::string> args = {DM_HEADLESS};
+    args.insert(args.end(), options.begin(), options.end());
+    args.insert(args.end(), {"--console", consolePath.string(), scriptPath.string()});
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(run.runDir.c_str()) != 0) _exit(126);
+        const int fd = open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd >= 0) dup2(fd, 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.console = ReadFile(consolePath);
+    run.standardOutput = ReadFile(stdoutPath);
+    return run;
+}
+
+std::string ClosingTranscript() {
+    std::string out;
+    for (std::string_view line : kClosingLines) {
+        std::string bytes;
+        for (size_t i = 0; i < line.size(); ++i) {
+            const auto c = static_cast<uint8_t>(line[i]);
+            if (c == 0xF9 || c == 0xFE) {
+                if (i + 1 < line.size() && static_cast<uint8_t>(line[i + 1]) == c) bytes += line[i];
+                ++i;
+                continue;
+            }
+            bytes += line[i];
+        }
+        out += pc::Cp437ToUtf8(bytes) + "\n";
+    }
+    return out + "\n";
+}
+
+} // namespace e2e
