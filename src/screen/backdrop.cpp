@@ -14,8 +14,8 @@ void MenuBackdrop() {
     HidePointer();
     if (Shared.settings.menuBackground) {
         for (int i = 0; i < 32; ++i)
-            FillBlock(0, static_cast<int16_t>(15 * i), static_cast<int16_t>(TheModeState.width - 1), static_cast<int16_t>(15 * i + 14),
-                      static_cast<uint8_t>(68 + i));
+            FillBlock(0, static_cast<int16_t>(15 * i), static_cast<int16_t>(TheModeState.width - 1),
+                      static_cast<int16_t>(15 * i + 14), static_cast<uint8_t>(68 + i));
     } else {
         ClearScreen(0);
     }

@@ -38,7 +38,7 @@ void DrawText(int16_t x, int16_t y, std::string_view text) {
     for (size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<uint8_t>(text[i]);
         if (c == kColourCode || c == kFontCode) {
-            if (i + 1 >= text.size()) break;   // a code without its argument: ignored
+            if (i + 1 >= text.size()) break; // a code without its argument: ignored
             const uint8_t value = ArgumentValue(static_cast<uint8_t>(text[++i]));
             if (c == kColourCode)
                 CurrentColour = value;

@@ -6,8 +6,8 @@
 constexpr uint8_t kColourCode = 0xFA;
 constexpr uint8_t kFontCode = 0xFB;
 
-extern uint8_t CurrentColour;   // initial value 1
-void ResetText();               // tests: CurrentColour back to 1
+extern uint8_t CurrentColour; // initial value 1
+void ResetText();             // tests: CurrentColour back to 1
 
 void InitFontLocator();
 // Draws text (code page 437 bytes with inline codes) with its first cell's top-left pixel

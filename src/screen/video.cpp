@@ -25,21 +25,21 @@ void ResetVideo() {
 namespace {
 
 struct Layout {
-    uint16_t width, height;         // displayed size
-    uint8_t pages;                  // most pages of the displayed size
-    uint16_t maxWidth, maxHeight;   // largest virtual size
+    uint16_t width, height;       // displayed size
+    uint8_t pages;                // most pages of the displayed size
+    uint16_t maxWidth, maxHeight; // largest virtual size
 };
 
 // The eight unchained 256-colour layouts; the program itself uses layout 7 only.
 constexpr Layout kLayouts[8] = {
-    {320, 200, 4, 1302, 816},   // 0
-    {320, 400, 2, 648, 816},    // 1
-    {360, 200, 3, 1302, 728},   // 2
-    {360, 400, 1, 648, 816},    // 3
-    {320, 240, 3, 1088, 818},   // 4
-    {320, 480, 1, 540, 818},    // 5
-    {360, 240, 3, 1092, 728},   // 6
-    {360, 480, 1, 544, 728},    // 7
+    {320, 200, 4, 1302, 816}, // 0
+    {320, 400, 2, 648, 816},  // 1
+    {360, 200, 3, 1302, 728}, // 2
+    {360, 400, 1, 648, 816},  // 3
+    {320, 240, 3, 1088, 818}, // 4
+    {320, 480, 1, 540, 818},  // 5
+    {360, 240, 3, 1092, 728}, // 6
+    {360, 480, 1, 544, 728},  // 7
 };
 
 uint8_t* Page0() {
@@ -77,7 +77,8 @@ Palette BuildInterfacePalette() {
     set(65, 63, 63, 63);
     set(66, 48, 48, 48);
     set(67, 33, 33, 33);
-    for (int k = 0; k < 32; ++k) set(68 + k, 2 * k, 0, 0);
+    for (int k = 0; k < 32; ++k)
+        set(68 + k, 2 * k, 0, 0);
     set(101, 45, 58, 63);
     set(102, 45, 54, 63);
     set(103, 45, 49, 63);
@@ -85,8 +86,8 @@ Palette BuildInterfacePalette() {
     // 104..247: the adapter's default hue wheels, six of 24 entries, each running from blue
     // through magenta, red, yellow, green and cyan back towards blue.
     constexpr uint8_t kLevels[6][5] = {
-        {0, 7, 14, 21, 28},   {14, 17, 21, 24, 28}, {20, 22, 24, 26, 28},
-        {0, 4, 8, 12, 16},    {8, 10, 12, 14, 16},  {11, 12, 13, 15, 16},
+        {0, 7, 14, 21, 28}, {14, 17, 21, 24, 28}, {20, 22, 24, 26, 28},
+        {0, 4, 8, 12, 16},  {8, 10, 12, 14, 16},  {11, 12, 13, 15, 16},
     };
     // Each step as level numbers (0..4) of red, green, blue.
     constexpr uint8_t kWheel[24][3] = {
@@ -134,7 +135,8 @@ bool SetTweakedMode(uint8_t layout, uint16_t width, uint16_t height, uint8_t pag
     s.bytesPerLine = static_cast<uint16_t>(width / 4);
     s.pageSize = static_cast<uint16_t>(s.bytesPerLine * height);
     s.pages = pages;
-    for (uint8_t k = 0; k < pages; ++k) s.pageStart[k] = static_cast<uint32_t>(k) * s.pageSize * 4;
+    for (uint8_t k = 0; k < pages; ++k)
+        s.pageStart[k] = static_cast<uint32_t>(k) * s.pageSize * 4;
     s.base = 0;
     TheModeState = s;
 
@@ -166,7 +168,8 @@ void FillBlock(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
     const int left = std::min(x1, x2), right = std::max(x1, x2);
     const int top = std::max<int>(std::min(y1, y2), 0);
     const int bottom = std::min<int>(std::max(y1, y2), TheModeState.height - 1);
-    for (int y = top; y <= bottom; ++y) Span(left, right, y, colour);
+    for (int y = top; y <= bottom; ++y)
+        Span(left, right, y, colour);
     pc::MarkDirty();
 }
 

@@ -3,23 +3,23 @@
 #include <array>
 #include <cstdint>
 
-using Palette = std::array<uint8_t, 768>;   // 256 entries of red, green, blue, 0..63
+using Palette = std::array<uint8_t, 768>; // 256 entries of red, green, blue, 0..63
 
 struct ModeState {
     uint16_t width = 0, height = 0;
-    uint16_t bytesPerLine = 0;      // width / 4
-    uint16_t pageSize = 0;          // bytesPerLine * height
+    uint16_t bytesPerLine = 0; // width / 4
+    uint16_t pageSize = 0;     // bytesPerLine * height
     uint8_t pages = 0;
-    uint32_t pageStart[4] = {};
-    uint32_t base = 0;              // offset of video memory
+    uint32_t pageStart[4] = {}; // page k at k * pageSize * 4 (the four planes side by side)
+    uint32_t base = 0;          // offset of video memory
 };
 extern ModeState TheModeState;
-void ResetVideo();   // tests: forget the mode state
+void ResetVideo(); // tests: forget the mode state
 
 // Tests: when set, sees every palette SetPalette loads, in order. Null in the program.
 extern void (*PaletteLoadWatch)(const Palette&);
 
-void SetVideoMode(uint8_t mode);   // 0xFF: the interface layout; else the BIOS mode
+void SetVideoMode(uint8_t mode); // 0xFF: the interface layout; else the BIOS mode
 bool SetTweakedMode(uint8_t layout, uint16_t width, uint16_t height, uint8_t pages);
 void ClearScreen(uint8_t colour);
 void PutPixel(int16_t x, int16_t y, uint8_t colour);
@@ -29,7 +29,7 @@ void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour);
 
 void WaitRetrace();
 void SetPalette(const Palette& palette);
-void GetPalette(Palette& palette);   // the entries currently loaded
+void GetPalette(Palette& palette); // the entries currently loaded
 void FadeOut();
 void FadeIn(const Palette& palette);
 

@@ -12,7 +12,7 @@ void CountLoad(const Palette&) {
 }
 
 class Backdrop : public ScreenTest {
-protected:
+  protected:
     void SetUp() override {
         ScreenTest::SetUp();
         Layout();
@@ -48,9 +48,8 @@ TEST_P(Bands, RunFromTopToBottom) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, Bands,
                          ::testing::Values(BandCase{0, 68}, BandCase{14, 68}, BandCase{15, 69},
-                                           BandCase{29, 69}, BandCase{30, 70},
-                                           BandCase{464, 98}, BandCase{465, 99},
-                                           BandCase{479, 99}));
+                                           BandCase{29, 69}, BandCase{30, 70}, BandCase{464, 98},
+                                           BandCase{465, 99}, BandCase{479, 99}));
 
 TEST_F(Backdrop, MenuBackgroundOffGivesABlackPage) {
     Shared.settings.menuBackground = 0;
@@ -98,7 +97,8 @@ TEST_F(Backdrop, KindSevenBlanksTheColourTableAtOnce) {
 TEST_F(Backdrop, UnknownKindsDoNothing) {
     const Palette dac = Dac();
     const auto memory = Snapshot();
-    for (uint8_t kind : {0, 6, 9, 255}) ShowScreen(kind);
+    for (uint8_t kind : {0, 6, 9, 255})
+        ShowScreen(kind);
     EXPECT_EQ(Snapshot(), memory);
     EXPECT_EQ(Dac(), dac);
 }
@@ -108,7 +108,7 @@ class BackdropPointer : public Backdrop, public ::testing::WithParamInterface<ui
 TEST_P(BackdropPointer, PointerIsDrawnAgainOverTheBands) {
     Shared.MousePresent = 1;
     Pointer.x = 100;
-    Pointer.y = 12;   // over bands 0 and 1
+    Pointer.y = 12; // over bands 0 and 1
     ShowPointer();
     ShowScreen(GetParam());
     EXPECT_TRUE(Pointer.visible);

@@ -5,7 +5,7 @@
 namespace {
 
 class BuiltInFonts : public ScreenTest, public ::testing::WithParamInterface<int> {
-protected:
+  protected:
     void SetUp() override {
         ScreenTest::SetUp();
         Layout();

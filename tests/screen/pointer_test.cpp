@@ -14,14 +14,15 @@ constexpr const char* kShape[10] = {
 };
 
 class PointerTest : public ScreenTest {
-protected:
+  protected:
     void SetUp() override {
         ScreenTest::SetUp();
         Layout();
         Shared.MousePresent = 1;
         // A background in which every pixel differs from its neighbours and from 33.
         for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 360; ++x) Mem()[y * 360 + x] = static_cast<uint8_t>(100 + (x + 3 * y) % 100);
+            for (int x = 0; x < 360; ++x)
+                Mem()[y * 360 + x] = static_cast<uint8_t>(100 + (x + 3 * y) % 100);
         background = Snapshot();
     }
     static void MoveTo(uint16_t x, uint16_t y) {
@@ -63,16 +64,15 @@ TEST_P(Scaling, DriverUnitsBecomeScreenPixels) {
 
 INSTANTIATE_TEST_SUITE_P(Positions, Scaling,
                          ::testing::Values(ScaleCase{639, 199, 350, 478}, ScaleCase{0, 0, 0, 0},
-                                           ScaleCase{320, 100, 175, 240},
-                                           ScaleCase{1, 1, 1, 2},        // 0.55, 2.40
-                                           ScaleCase{100, 50, 55, 120},  // 54.79, 120.19
-                                           ScaleCase{2, 3, 1, 7},        // 1.10, 7.21
+                                           ScaleCase{320, 100, 175, 240}, ScaleCase{1, 1, 1, 2}, // 0.55, 2.40
+                                           ScaleCase{100, 50, 55, 120}, // 54.79, 120.19
+                                           ScaleCase{2, 3, 1, 7},       // 1.10, 7.21
                                            // quotients at a half: extended precision decides,
                                            // an exact half goes away from zero
-                                           ScaleCase{365, 26, 200, 62},  // 200.0, 62.4999..
-                                           ScaleCase{0, 182, 0, 437},    // 437.4999..
-                                           ScaleCase{0, 78, 0, 188},     // 187.5
-                                           ScaleCase{0, 130, 0, 313}));  // 312.5
+                                           ScaleCase{365, 26, 200, 62}, // 200.0, 62.4999..
+                                           ScaleCase{0, 182, 0, 437},   // 437.4999..
+                                           ScaleCase{0, 78, 0, 188},    // 187.5
+                                           ScaleCase{0, 130, 0, 313})); // 312.5
 
 TEST_F(PointerTest, ShowDrawsThePictureInThePointerColour) {
     MoveTo(100, 100);
@@ -109,16 +109,16 @@ TEST_P(NearTheTop, NotDrawnAtOrAboveRowTen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, NearTheTop,
-                         ::testing::Values(HeightCase{0, false}, HeightCase{10, false},
-                                           HeightCase{11, true}, HeightCase{240, true}));
+                         ::testing::Values(HeightCase{0, false}, HeightCase{10, false}, HeightCase{11, true},
+                                           HeightCase{240, true}));
 
 TEST_F(PointerTest, MovingDownPastRowTenShowsIt) {
-    pc::SetMouseUnits(100, 4);   // y 9.6 -> 10
+    pc::SetMouseUnits(100, 4); // y 9.6 -> 10
     UpdatePointer();
     EXPECT_EQ(Pointer.y, 10);
     EXPECT_FALSE(Pointer.visible);
     EXPECT_TRUE(Lit().empty());
-    pc::SetMouseUnits(100, 5);   // y 12.0
+    pc::SetMouseUnits(100, 5); // y 12.0
     UpdatePointer();
     EXPECT_TRUE(Pointer.visible);
     EXPECT_EQ(Lit(), Shape(55, 12));
@@ -160,28 +160,29 @@ TEST_F(PointerTest, NestedHideAndShowAreHarmless) {
 
 TEST_F(PointerTest, DrawingBetweenAMoveAndThePollLeavesNoTrace) {
     pc::SetMouseUnits(200, 100);
-    UpdatePointer();   // drawn at (110, 240)
+    UpdatePointer(); // drawn at (110, 240)
     ASSERT_EQ(Lit(), Shape(110, 240));
-    pc::SetMouseUnits(220, 110);   // the mouse moves; the program has not polled yet
+    pc::SetMouseUnits(220, 110); // the mouse moves; the program has not polled yet
     HidePointer();
     FillBlock(100, 230, 130, 260, 5);
-    ShowPointer();                  // still at the old place
+    ShowPointer(); // still at the old place
     EXPECT_EQ(Lit(), Shape(110, 240));
-    UpdatePointer();                // now it moves
+    UpdatePointer(); // now it moves
     EXPECT_EQ(Pointer.x, 121);
     EXPECT_EQ(Pointer.y, 264);
     HidePointer();
 
     std::vector<uint8_t> expected = background;
     for (int y = 230; y <= 260; ++y)
-        for (int x = 100; x <= 130; ++x) expected[y * 360 + x] = 5;
+        for (int x = 100; x <= 130; ++x)
+            expected[y * 360 + x] = 5;
     EXPECT_EQ(Snapshot(), expected);
 }
 
 TEST_F(PointerTest, HideRestoresWhereItWasDrawn) {
     MoveTo(20, 30);
     ShowPointer();
-    MoveTo(200, 300);   // position changed without a redraw
+    MoveTo(200, 300); // position changed without a redraw
     HidePointer();
     EXPECT_EQ(Snapshot(), background);
 }
@@ -253,7 +254,7 @@ TEST_F(PointerTest, WaitEndedByAClickLeavesTheKeyboardAlone) {
     Script({click, key, Idle()});
     Shared.MousePresent = 1;
     WaitKeyOrClick();
-    EXPECT_EQ(pc::ReadKey(), 'x');   // delivered after the click, still there
+    EXPECT_EQ(pc::ReadKey(), 'x'); // delivered after the click, still there
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyWait,

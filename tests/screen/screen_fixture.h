@@ -15,7 +15,7 @@
 #include "screen/video.h"
 
 class ScreenTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         // A fresh machine whose user does nothing for a while: polls that find nothing
         // pending just let virtual time pass.

@@ -9,7 +9,7 @@
 
 namespace {
 
-using Pixel = std::tuple<int, int, int>;   // x, y, colour
+using Pixel = std::tuple<int, int, int>; // x, y, colour
 using Pixels = std::set<Pixel>;
 
 // Font 1: 'A' has only its top-left and bottom-right pixels, 'B' fills its cell, 'C' lights
@@ -20,7 +20,8 @@ std::array<uint8_t, 20480> MakeFonts() {
     auto glyph = [&f](int font, uint8_t c) { return f.data() + (font - 1) * 4096 + c * 16; };
     glyph(1, 'A')[0] = 0x80;
     glyph(1, 'A')[15] = 0x01;
-    for (int r = 0; r < 16; ++r) glyph(1, 'B')[r] = 0xFF;
+    for (int r = 0; r < 16; ++r)
+        glyph(1, 'B')[r] = 0xFF;
     glyph(1, 'C')[7] = 0x18;
     glyph(4, 'A')[2] = 0x40;
     glyph(2, 'A')[0] = 0x01;
@@ -31,7 +32,7 @@ std::array<uint8_t, 20480> MakeFonts() {
 const std::array<uint8_t, 20480> kTestFonts = MakeFonts();
 
 class Text : public ScreenTest {
-protected:
+  protected:
     void SetUp() override {
         ScreenTest::SetUp();
         Layout();
@@ -58,8 +59,8 @@ TEST_F(Text, GlyphLandsInItsCell) {
 
 TEST_F(Text, CellsFollowEachOtherWithoutSpacing) {
     DrawText(10, 20, "AAC");
-    EXPECT_EQ(Drawn(), (Pixels{{11, 21, 2}, {18, 36, 2}, {19, 21, 2}, {26, 36, 2},
-                               {30, 28, 2}, {31, 28, 2}}));
+    EXPECT_EQ(Drawn(),
+              (Pixels{{11, 21, 2}, {18, 36, 2}, {19, 21, 2}, {26, 36, 2}, {30, 28, 2}, {31, 28, 2}}));
 }
 
 TEST_F(Text, FullGlyphCoversItsWholeCell) {
@@ -79,14 +80,17 @@ TEST_F(Text, CodesBetweenCharactersTakeNoCell) {
     DrawText(10, 20, "AA");
     const Pixels plain = Drawn();
     ClearScreen(0);
-    DrawText(10, 20, "A\xFA" "1\xFB" "1A");
+    DrawText(10, 20,
+             "A\xFA"
+             "1\xFB"
+             "1A");
     EXPECT_EQ(Drawn(), plain);
 }
 
 struct InkCase {
     char argument;
-    uint8_t value;   // CurrentColour afterwards
-    uint8_t index;   // palette index of the strokes
+    uint8_t value; // CurrentColour afterwards
+    uint8_t index; // palette index of the strokes
 };
 
 class Inks : public Text, public ::testing::WithParamInterface<InkCase> {};
@@ -99,13 +103,12 @@ TEST_P(Inks, ColourCodeSelectsThePaletteIndex) {
     EXPECT_EQ(CurrentColour, c.value);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Arguments, Inks,
-    ::testing::Values(InkCase{'0', 0, 0}, InkCase{'1', 1, 2}, InkCase{'2', 2, 18},
-                      InkCase{'3', 3, 34}, InkCase{'4', 4, 50}, InkCase{'5', 5, 2},
-                      InkCase{'6', 6, 18}, InkCase{'7', 7, 34}, InkCase{'8', 8, 50},
-                      InkCase{'A', 0, 0}, InkCase{' ', 0, 0}, InkCase{'/', 0, 0},
-                      InkCase{':', 0, 0}));
+INSTANTIATE_TEST_SUITE_P(Arguments, Inks,
+                         ::testing::Values(InkCase{'0', 0, 0}, InkCase{'1', 1, 2}, InkCase{'2', 2, 18},
+                                           InkCase{'3', 3, 34}, InkCase{'4', 4, 50}, InkCase{'5', 5, 2},
+                                           InkCase{'6', 6, 18}, InkCase{'7', 7, 34}, InkCase{'8', 8, 50},
+                                           InkCase{'A', 0, 0}, InkCase{' ', 0, 0}, InkCase{'/', 0, 0},
+                                           InkCase{':', 0, 0}));
 
 TEST_F(Text, SameColoursDrawIdenticalPixels) {
     for (const auto& [a, b] : {std::pair{'1', '5'}, {'2', '6'}, {'3', '7'}, {'4', '8'}}) {
@@ -120,15 +123,20 @@ TEST_F(Text, SameColoursDrawIdenticalPixels) {
 }
 
 TEST_F(Text, RainbowColourShadesByGlyphRow) {
-    DrawText(30, 40, "\xFA" "9B");
+    DrawText(30, 40,
+             "\xFA"
+             "9B");
     for (int r = 1; r <= 16; ++r)
-        for (int p = 1; p <= 8; ++p) EXPECT_EQ(At(30 + p, 40 + r), 127 + r) << r << "," << p;
+        for (int p = 1; p <= 8; ++p)
+            EXPECT_EQ(At(30 + p, 40 + r), 127 + r) << r << "," << p;
     EXPECT_EQ(At(31, 41), 128);
     EXPECT_EQ(At(38, 56), 143);
 }
 
 TEST_F(Text, ColourPersistsFromOneStringToTheNext) {
-    DrawText(0, 0, "\xFA" "3");
+    DrawText(0, 0,
+             "\xFA"
+             "3");
     EXPECT_TRUE(Drawn().empty());
     EXPECT_EQ(CurrentColour, 3);
     DrawText(10, 20, "A");
@@ -150,7 +158,7 @@ TEST_F(Text, ViewerColourIsUsedWithoutACode) {
 
 struct FontCase {
     char argument;
-    Pixels expected;   // 'A' drawn at (10, 20)
+    Pixels expected; // 'A' drawn at (10, 20)
 };
 
 class Fonts : public Text, public ::testing::WithParamInterface<FontCase> {};
@@ -162,22 +170,25 @@ TEST_P(Fonts, FontCodeSelectsTheFontForTheRestOfTheString) {
 
 INSTANTIATE_TEST_SUITE_P(Arguments, Fonts,
                          ::testing::Values(FontCase{'1', {{11, 21, 2}, {18, 36, 2}}},
-                                           FontCase{'2', {{18, 21, 2}}},
-                                           FontCase{'3', {{18, 22, 2}}},
-                                           FontCase{'4', {{12, 23, 2}}},
-                                           FontCase{'5', {{18, 25, 2}}},
+                                           FontCase{'2', {{18, 21, 2}}}, FontCase{'3', {{18, 22, 2}}},
+                                           FontCase{'4', {{12, 23, 2}}}, FontCase{'5', {{18, 25, 2}}},
                                            // fonts that do not exist draw nothing
-                                           FontCase{'0', {}}, FontCase{'6', {}},
-                                           FontCase{'9', {}}, FontCase{'x', {}}));
+                                           FontCase{'0', {}}, FontCase{'6', {}}, FontCase{'9', {}},
+                                           FontCase{'x', {}}));
 
 TEST_F(Text, EveryCallStartsInFontOne) {
-    DrawText(10, 20, "\xFB" "4A");
+    DrawText(10, 20,
+             "\xFB"
+             "4A");
     DrawText(10, 40, "A");
     EXPECT_EQ(Drawn(), (Pixels{{12, 23, 2}, {11, 41, 2}, {18, 56, 2}}));
 }
 
 TEST_F(Text, MissingFontStillTakesACell) {
-    DrawText(10, 20, "\xFB" "0A\xFB" "1A");
+    DrawText(10, 20,
+             "\xFB"
+             "0A\xFB"
+             "1A");
     EXPECT_EQ(Drawn(), (Pixels{{19, 21, 2}, {26, 36, 2}}));
 }
 
@@ -195,7 +206,7 @@ TEST_F(Text, PixelsOffTheScreenAreDropped) {
     // Only the part of the first cell inside the screen: x 353..359, y 473..479.
     EXPECT_EQ(Drawn().size(), 7u * 7);
     EXPECT_EQ(At(353, 473), 2);
-    EXPECT_EQ(At(0, 473), 0);   // no wrap into the next row
+    EXPECT_EQ(At(0, 473), 0); // no wrap into the next row
     const std::vector<uint8_t> after = Snapshot();
     EXPECT_TRUE(std::equal(after.begin() + 360 * 480, after.end(), before.begin() + 360 * 480));
 }
@@ -204,7 +215,8 @@ TEST_F(Text, PixelsAboveAndLeftOfTheScreenAreDropped) {
     // The first cell covers x -7..0, the second x 1..8; both end on row 0.
     DrawText(-8, -16, "BB");
     Pixels row0;
-    for (int x = 0; x <= 8; ++x) row0.insert({x, 0, 2});
+    for (int x = 0; x <= 8; ++x)
+        row0.insert({x, 0, 2});
     EXPECT_EQ(Drawn(), row0);
 }
 
@@ -222,9 +234,9 @@ TEST_F(Text, PointerIsKeptAboveTheText) {
     ASSERT_TRUE(Pointer.visible);
     DrawText(96, 196, "BB");
     EXPECT_TRUE(Pointer.visible);
-    EXPECT_EQ(At(104, 201), 33);   // pointer row 1, column 4 over the text
+    EXPECT_EQ(At(104, 201), 33); // pointer row 1, column 4 over the text
     HidePointer();
-    EXPECT_EQ(At(104, 201), 2);    // the text was drawn beneath it
+    EXPECT_EQ(At(104, 201), 2); // the text was drawn beneath it
     EXPECT_EQ(Drawn().size(), 2u * 8 * 16);
 }
 
@@ -241,10 +253,21 @@ TEST_P(Cells, CountLengthLessTwoPerCodeByte) {
 
 INSTANTIATE_TEST_SUITE_P(
     Strings, Cells,
-    ::testing::Values(CellsCase{"\xFA" "2# of Releases", 13}, CellsCase{"\xFB" "4\xFA" "1ABC", 3},
-                      CellsCase{"", 0}, CellsCase{"Quit", 4}, CellsCase{"\xFA" "3", 0},
+    ::testing::Values(CellsCase{"\xFA"
+                                "2# of Releases",
+                                13},
+                      CellsCase{"\xFB"
+                                "4\xFA"
+                                "1ABC",
+                                3},
+                      CellsCase{"", 0}, CellsCase{"Quit", 4},
+                      CellsCase{"\xFA"
+                                "3",
+                                0},
                       // a code byte as argument counts again; too many codes wrap in 8 bits
-                      CellsCase{"\xFA\xFA" "A", 255}, CellsCase{"\xFA", 255},
-                      CellsCase{std::string(255, 'x'), 255}));
+                      CellsCase{"\xFA\xFA"
+                                "A",
+                                255},
+                      CellsCase{"\xFA", 255}, CellsCase{std::string(255, 'x'), 255}));
 
 } // namespace

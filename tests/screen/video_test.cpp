@@ -10,7 +10,7 @@ struct ModeCase {
     uint16_t width, height;
     uint8_t pages;
     bool accepted;
-    uint16_t recordedWidth;   // after rounding down to a multiple of 8
+    uint16_t recordedWidth; // after rounding down to a multiple of 8
 };
 
 class ModeAcceptance : public ScreenTest, public ::testing::WithParamInterface<ModeCase> {};
@@ -30,31 +30,30 @@ TEST_P(ModeAcceptance, AcceptsOnlyWhatFitsTheLayout) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Layouts, ModeAcceptance,
-    ::testing::Values(
-        // the interface layout and its neighbours
-        ModeCase{7, 360, 480, 1, true, 360}, ModeCase{7, 360, 480, 2, false, 0},
-        ModeCase{7, 365, 480, 1, true, 360}, ModeCase{7, 359, 480, 1, false, 0},
-        ModeCase{7, 360, 479, 1, false, 0}, ModeCase{7, 360, 480, 0, false, 0},
-        ModeCase{8, 360, 480, 1, false, 0}, ModeCase{255, 360, 480, 1, false, 0},
-        // largest virtual sizes
-        ModeCase{7, 544, 480, 1, true, 544}, ModeCase{7, 551, 480, 1, true, 544},
-        ModeCase{7, 552, 480, 1, false, 0}, ModeCase{7, 360, 728, 1, true, 360},
-        ModeCase{7, 360, 729, 1, false, 0}, ModeCase{0, 1303, 200, 1, true, 1296},
-        ModeCase{0, 1304, 200, 1, false, 0}, ModeCase{0, 320, 816, 1, true, 320},
-        ModeCase{0, 320, 817, 1, false, 0}, ModeCase{4, 320, 818, 1, true, 320},
-        // both sizes within the layout but a page beyond 16 bits
-        ModeCase{7, 544, 728, 1, false, 0}, ModeCase{6, 368, 240, 3, false, 0},
-        ModeCase{6, 360, 240, 3, true, 360}, ModeCase{0, 328, 200, 4, false, 0},
-        // page counts of the other layouts
-        ModeCase{0, 320, 200, 4, true, 320}, ModeCase{0, 320, 200, 5, false, 0},
-        ModeCase{1, 320, 400, 2, true, 320}, ModeCase{1, 320, 400, 3, false, 0},
-        ModeCase{2, 360, 200, 3, true, 360}, ModeCase{2, 360, 200, 4, false, 0},
-        ModeCase{3, 360, 400, 1, true, 360}, ModeCase{3, 360, 400, 2, false, 0},
-        ModeCase{4, 320, 240, 3, true, 320}, ModeCase{5, 320, 480, 1, true, 320},
-        ModeCase{5, 320, 480, 2, false, 0}, ModeCase{5, 541, 480, 1, true, 536},
-        ModeCase{5, 548, 480, 1, false, 0}));
+INSTANTIATE_TEST_SUITE_P(Layouts, ModeAcceptance,
+                         ::testing::Values(
+                             // the interface layout and its neighbours
+                             ModeCase{7, 360, 480, 1, true, 360}, ModeCase{7, 360, 480, 2, false, 0},
+                             ModeCase{7, 365, 480, 1, true, 360}, ModeCase{7, 359, 480, 1, false, 0},
+                             ModeCase{7, 360, 479, 1, false, 0}, ModeCase{7, 360, 480, 0, false, 0},
+                             ModeCase{8, 360, 480, 1, false, 0}, ModeCase{255, 360, 480, 1, false, 0},
+                             // largest virtual sizes
+                             ModeCase{7, 544, 480, 1, true, 544}, ModeCase{7, 551, 480, 1, true, 544},
+                             ModeCase{7, 552, 480, 1, false, 0}, ModeCase{7, 360, 728, 1, true, 360},
+                             ModeCase{7, 360, 729, 1, false, 0}, ModeCase{0, 1303, 200, 1, true, 1296},
+                             ModeCase{0, 1304, 200, 1, false, 0}, ModeCase{0, 320, 816, 1, true, 320},
+                             ModeCase{0, 320, 817, 1, false, 0}, ModeCase{4, 320, 818, 1, true, 320},
+                             // both sizes within the layout but a page beyond 16 bits
+                             ModeCase{7, 544, 728, 1, false, 0}, ModeCase{6, 368, 240, 3, false, 0},
+                             ModeCase{6, 360, 240, 3, true, 360}, ModeCase{0, 328, 200, 4, false, 0},
+                             // page counts of the other layouts
+                             ModeCase{0, 320, 200, 4, true, 320}, ModeCase{0, 320, 200, 5, false, 0},
+                             ModeCase{1, 320, 400, 2, true, 320}, ModeCase{1, 320, 400, 3, false, 0},
+                             ModeCase{2, 360, 200, 3, true, 360}, ModeCase{2, 360, 200, 4, false, 0},
+                             ModeCase{3, 360, 400, 1, true, 360}, ModeCase{3, 360, 400, 2, false, 0},
+                             ModeCase{4, 320, 240, 3, true, 320}, ModeCase{5, 320, 480, 1, true, 320},
+                             ModeCase{5, 320, 480, 2, false, 0}, ModeCase{5, 541, 480, 1, true, 536},
+                             ModeCase{5, 548, 480, 1, false, 0}));
 
 struct DisplayCase {
     uint8_t layout;
@@ -77,13 +76,11 @@ TEST_P(ModeDisplay, ShowsTheDisplayedSizeAtTheVirtualStride) {
     EXPECT_EQ(d.refreshHz, c.refresh);
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, ModeDisplay,
-                         ::testing::Values(DisplayCase{7, 365, 480, 1, 360, 480, 60},
-                                           DisplayCase{7, 544, 480, 1, 360, 480, 60},
-                                           DisplayCase{6, 360, 240, 2, 360, 240, 60},
-                                           DisplayCase{4, 320, 240, 1, 320, 240, 60},
-                                           DisplayCase{3, 360, 400, 1, 360, 400, 70},
-                                           DisplayCase{0, 320, 200, 4, 320, 200, 70}));
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, ModeDisplay,
+    ::testing::Values(DisplayCase{7, 365, 480, 1, 360, 480, 60}, DisplayCase{7, 544, 480, 1, 360, 480, 60},
+                      DisplayCase{6, 360, 240, 2, 360, 240, 60}, DisplayCase{4, 320, 240, 1, 320, 240, 60},
+                      DisplayCase{3, 360, 400, 1, 360, 400, 70}, DisplayCase{0, 320, 200, 4, 320, 200, 70}));
 
 using Video = ScreenTest;
 
@@ -92,7 +89,8 @@ TEST_F(Video, ModeStateRecordsEveryPage) {
     EXPECT_EQ(TheModeState.pageSize, 16000);
     EXPECT_EQ(TheModeState.base, 0u);
     const uint32_t starts[4] = {0, 64000, 128000, 192000};
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(TheModeState.pageStart[k], starts[k]) << k;
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(TheModeState.pageStart[k], starts[k]) << k;
 }
 
 TEST_F(Video, RejectedModeChangesNothing) {
@@ -147,7 +145,7 @@ TEST_F(Video, ClearScreenFillsPageZeroOnly) {
     ClearScreen(7);
     EXPECT_EQ(Mem()[0], 7);
     EXPECT_EQ(Mem()[63999], 7);
-    EXPECT_EQ(Mem()[64000], 0);   // page 1
+    EXPECT_EQ(Mem()[64000], 0); // page 1
 }
 
 struct PixelCase {
@@ -206,7 +204,7 @@ Box Extent(uint8_t colour) {
 
 struct BlockCase {
     int16_t x1, y1, x2, y2;
-    Box expected;   // count is the area
+    Box expected; // count is the area
 };
 
 class Blocks : public ScreenTest, public ::testing::WithParamInterface<BlockCase> {};
@@ -225,12 +223,10 @@ TEST_P(Blocks, FillTheRectangleBetweenTheCorners) {
 
 INSTANTIATE_TEST_SUITE_P(
     Corners, Blocks,
-    ::testing::Values(BlockCase{3, 2, 10, 5, {3, 2, 10, 5, 32}},
-                      BlockCase{10, 5, 3, 2, {3, 2, 10, 5, 32}},
+    ::testing::Values(BlockCase{3, 2, 10, 5, {3, 2, 10, 5, 32}}, BlockCase{10, 5, 3, 2, {3, 2, 10, 5, 32}},
                       BlockCase{10, 2, 3, 5, {3, 2, 10, 5, 32}},
                       // inside one 4-pixel group
-                      BlockCase{5, 0, 6, 0, {5, 0, 6, 0, 2}},
-                      BlockCase{4, 7, 7, 7, {4, 7, 7, 7, 4}},
+                      BlockCase{5, 0, 6, 0, {5, 0, 6, 0, 2}}, BlockCase{4, 7, 7, 7, {4, 7, 7, 7, 4}},
                       BlockCase{8, 1, 8, 1, {8, 1, 8, 1, 1}},
                       // clipped at the edges; negative corners compared as signed numbers
                       BlockCase{-5, -5, 3, 3, {0, 0, 3, 3, 16}},
@@ -278,7 +274,7 @@ TEST_F(Video, DiagonalLineIncludesBothEnds) {
     EXPECT_EQ(GetPixel(2, 3), 9);
     EXPECT_EQ(GetPixel(12, 8), 9);
     const Box b = Extent(9);
-    EXPECT_EQ(b.count, 11);   // one pixel a column along the longer axis
+    EXPECT_EQ(b.count, 11); // one pixel a column along the longer axis
     EXPECT_EQ(b.x1, 2);
     EXPECT_EQ(b.y2, 8);
 }
@@ -290,7 +286,7 @@ void RecordLoad(const Palette& p) {
 }
 
 class Palettes : public ScreenTest {
-protected:
+  protected:
     void SetUp() override {
         ScreenTest::SetUp();
         Loads.clear();
@@ -305,18 +301,19 @@ protected:
 
 TEST_F(Palettes, SetPaletteLoadsAllEntriesAfterARetrace) {
     Palette p;
-    for (size_t i = 0; i < p.size(); ++i) p[i] = static_cast<uint8_t>(i % 64);
+    for (size_t i = 0; i < p.size(); ++i)
+        p[i] = static_cast<uint8_t>(i % 64);
     const uint32_t before = pc::Millis();
     SetPalette(p);
     EXPECT_EQ(Dac(), p);
     EXPECT_EQ(Loads.size(), 1u);
-    EXPECT_GT(pc::Millis(), before);   // it waited for the display
+    EXPECT_GT(pc::Millis(), before); // it waited for the display
 }
 
 TEST_F(Palettes, FadeOutLoadsSixtyFourTimesEvenWhenBlackEarlier) {
     Palette start{};
-    start[0] = 40;        // entry 0 red
-    start[767] = 17;      // entry 255 blue
+    start[0] = 40;   // entry 0 red
+    start[767] = 17; // entry 255 blue
     start[400] = 1;
     pc::LoadDac(0, 256, start.data());
 
@@ -328,7 +325,7 @@ TEST_F(Palettes, FadeOutLoadsSixtyFourTimesEvenWhenBlackEarlier) {
     EXPECT_EQ(Loads[16][767], 0);
     EXPECT_EQ(Loads[15][767], 1);
     EXPECT_EQ(Loads[38][0], 1);      // step 39
-    EXPECT_EQ(Loads[39], Palette{});  // black after 40 steps
+    EXPECT_EQ(Loads[39], Palette{}); // black after 40 steps
     EXPECT_EQ(Loads[63], Palette{});
     EXPECT_EQ(Dac(), Palette{});
 }
@@ -343,13 +340,13 @@ TEST_F(Palettes, FadeInReachesEachLevelAndEndsOnTheTarget) {
     FadeIn(target);
 
     ASSERT_EQ(Loads.size(), 64u);
-    EXPECT_EQ(Loads[0], Palette{});   // from black
-    EXPECT_EQ(Loads[62][0], 62);      // step 63: not yet
-    EXPECT_EQ(Loads[63][0], 63);      // step 64: exactly there
+    EXPECT_EQ(Loads[0], Palette{}); // from black
+    EXPECT_EQ(Loads[62][0], 62);    // step 63: not yet
+    EXPECT_EQ(Loads[63][0], 63);    // step 64: exactly there
     EXPECT_EQ(Loads[1][1], 1);
     EXPECT_EQ(Loads[30][5], 30);
     EXPECT_EQ(Loads[29][5], 29);
-    EXPECT_EQ(Loads[63][5], 30);      // never above its target
+    EXPECT_EQ(Loads[63][5], 30); // never above its target
     EXPECT_EQ(Dac(), target);
 }
 
@@ -375,23 +372,22 @@ TEST_P(InterfaceColours, MatchTheTable) {
 
 INSTANTIATE_TEST_SUITE_P(
     Samples, InterfaceColours,
-    ::testing::Values(
-        ColourCase{0, 0, 0, 0}, ColourCase{1, 0, 63, 0}, ColourCase{2, 0, 59, 0},
-        ColourCase{16, 0, 3, 0}, ColourCase{17, 0, 0, 63}, ColourCase{18, 0, 0, 59},
-        ColourCase{32, 0, 0, 3}, ColourCase{33, 63, 0, 0}, ColourCase{34, 59, 0, 0},
-        ColourCase{48, 3, 0, 0}, ColourCase{49, 63, 63, 63}, ColourCase{50, 59, 59, 59},
-        ColourCase{64, 3, 3, 3}, ColourCase{65, 63, 63, 63}, ColourCase{66, 48, 48, 48},
-        ColourCase{67, 33, 33, 33}, ColourCase{68, 0, 0, 0}, ColourCase{69, 2, 0, 0},
-        ColourCase{99, 62, 0, 0}, ColourCase{100, 0, 0, 0}, ColourCase{101, 45, 58, 63},
-        ColourCase{102, 45, 54, 63}, ColourCase{103, 45, 49, 63},
-        // the default hue wheels: first, turning points and last of each
-        ColourCase{104, 0, 0, 28}, ColourCase{105, 7, 0, 28}, ColourCase{108, 28, 0, 28},
-        ColourCase{112, 28, 0, 0}, ColourCase{116, 28, 28, 0}, ColourCase{120, 0, 28, 0},
-        ColourCase{124, 0, 28, 28}, ColourCase{127, 0, 7, 28}, ColourCase{128, 14, 14, 28},
-        ColourCase{140, 28, 28, 14}, ColourCase{151, 14, 17, 28}, ColourCase{152, 20, 20, 28},
-        ColourCase{175, 20, 22, 28}, ColourCase{176, 0, 0, 16}, ColourCase{184, 16, 0, 0},
-        ColourCase{200, 8, 8, 16}, ColourCase{215, 10, 16, 8}, ColourCase{224, 11, 11, 16},
-        ColourCase{241, 11, 16, 12}, ColourCase{247, 11, 12, 16}, ColourCase{248, 0, 0, 0},
-        ColourCase{255, 0, 0, 0}));
+    ::testing::Values(ColourCase{0, 0, 0, 0}, ColourCase{1, 0, 63, 0}, ColourCase{2, 0, 59, 0},
+                      ColourCase{16, 0, 3, 0}, ColourCase{17, 0, 0, 63}, ColourCase{18, 0, 0, 59},
+                      ColourCase{32, 0, 0, 3}, ColourCase{33, 63, 0, 0}, ColourCase{34, 59, 0, 0},
+                      ColourCase{48, 3, 0, 0}, ColourCase{49, 63, 63, 63}, ColourCase{50, 59, 59, 59},
+                      ColourCase{64, 3, 3, 3}, ColourCase{65, 63, 63, 63}, ColourCase{66, 48, 48, 48},
+                      ColourCase{67, 33, 33, 33}, ColourCase{68, 0, 0, 0}, ColourCase{69, 2, 0, 0},
+                      ColourCase{99, 62, 0, 0}, ColourCase{100, 0, 0, 0}, ColourCase{101, 45, 58, 63},
+                      ColourCase{102, 45, 54, 63}, ColourCase{103, 45, 49, 63},
+                      // the default hue wheels: first, turning points and last of each
+                      ColourCase{104, 0, 0, 28}, ColourCase{105, 7, 0, 28}, ColourCase{108, 28, 0, 28},
+                      ColourCase{112, 28, 0, 0}, ColourCase{116, 28, 28, 0}, ColourCase{120, 0, 28, 0},
+                      ColourCase{124, 0, 28, 28}, ColourCase{127, 0, 7, 28}, ColourCase{128, 14, 14, 28},
+                      ColourCase{140, 28, 28, 14}, ColourCase{151, 14, 17, 28}, ColourCase{152, 20, 20, 28},
+                      ColourCase{175, 20, 22, 28}, ColourCase{176, 0, 0, 16}, ColourCase{184, 16, 0, 0},
+                      ColourCase{200, 8, 8, 16}, ColourCase{215, 10, 16, 8}, ColourCase{224, 11, 11, 16},
+                      ColourCase{241, 11, 16, 12}, ColourCase{247, 11, 12, 16}, ColourCase{248, 0, 0, 0},
+                      ColourCase{255, 0, 0, 0}));
 
 } // namespace
