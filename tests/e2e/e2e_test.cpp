@@ -38,13 +38,14 @@ MenuLayout GroupMenu() {
 
 // From the music menu to the main menu by "No Music" (Up wraps to the last item).
 const std::string kToMainMenu = "key Up\nkey Enter\n";
-// The pointer out of the way (at the top edge it is not drawn).
-const std::string kPointerAway = "mouse 0 0\n";
+// The pointer out of the way (at the top edge it is not drawn), then a few polls so that the
+// program has moved it before a capture.
+const std::string kPointerAway = "mouse 0 0\nwait 20\n";
 
 } // namespace
 
 TEST(Lifecycle, EscAtTheMusicMenuEndsWithTheClosingLines) {
-    const Run run = RunMagazine("key Esc\n");
+    const RunResult run = RunMagazine("key Esc\n");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.console, kDetection + ClosingTranscript());
     EXPECT_TRUE(run.RunDirEntries().empty());
@@ -54,14 +55,14 @@ TEST(Lifecycle, EscAtTheMusicMenuEndsWithTheClosingLines) {
 }
 
 TEST(Lifecycle, NoMouse) {
-    const Run run = RunMagazine("key Esc\n", {"--no-mouse"});
+    const RunResult run = RunMagazine("key Esc\n", {"--no-mouse"});
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.console.find("Extended Memory Found\nNo Mouse Detected\nScreen Shots Are Off\n"), std::string::npos)
         << run.console;
 }
 
 TEST(Lifecycle, ADirectoryNamedLikeTheArchiveTurnsScreenShotsOn) {
-    const Run run = RunMagazine("key Esc\n", {}, [](const fs::path& dir) { fs::create_directory(dir / "VOK93-10.DAT"); });
+    const RunResult run = RunMagazine("key Esc\n", {}, [](const fs::path& dir) { fs::create_directory(dir / "VOK93-10.DAT"); });
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.console.find("Mouse Detected\nScreen Shots Are On\n\nInitializing . . .\n"), std::string::npos)
         << run.console;
@@ -69,7 +70,7 @@ TEST(Lifecycle, ADirectoryNamedLikeTheArchiveTurnsScreenShotsOn) {
 }
 
 TEST(Lifecycle, BreakInAMenuGivesTheReport) {
-    const Run run = RunMagazine(kToMainMenu + "key Down\nbreak\n");
+    const RunResult run = RunMagazine(kToMainMenu + "key Down\nbreak\n");
     EXPECT_EQ(run.status, 0);
     const std::string report =
         "^C\n"
@@ -86,32 +87,32 @@ TEST(Lifecycle, BreakInAMenuGivesTheReport) {
 }
 
 TEST(Lifecycle, BreakAtTheMusicMenuGivesTheReport) {
-    const Run run = RunMagazine("break\n", {"--no-mouse"});
+    const RunResult run = RunMagazine("break\n", {"--no-mouse"});
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.console.find("^C\nOur apologies"), std::string::npos) << run.console;
     EXPECT_NE(run.console.find("  Runtime Error : 255 [Unknown Error code] at 0:0\n"), std::string::npos);
 }
 
 TEST(Lifecycle, CloseInASubmenuIsTheOrderlyShutdown) {
-    const Run run = RunMagazine(kToMainMenu + "key Enter\nclose\n");
+    const RunResult run = RunMagazine(kToMainMenu + "key Enter\nclose\n");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.console, kDetection + ClosingTranscript());
     EXPECT_TRUE(run.RunDirEntries().empty());
 }
 
 TEST(Lifecycle, CloseAtTheMusicMenu) {
-    const Run run = RunMagazine("close\n");
+    const RunResult run = RunMagazine("close\n");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.console, kDetection + ClosingTranscript());
 }
 
 TEST(Lifecycle, ScriptUsedUpWhileWaiting) {
-    const Run run = RunMagazine(kToMainMenu);
+    const RunResult run = RunMagazine(kToMainMenu);
     EXPECT_EQ(run.status, 124);
 }
 
 TEST(MenuScreens, MusicMenuToThePixel) {
-    const Run run = RunMagazine(kPointerAway + "dump music\nkey Esc\n");
+    const RunResult run = RunMagazine(kPointerAway + "dump music\nkey Esc\n");
     ASSERT_EQ(run.status, 0);
     const MenuLayout m = MusicMenu();
     EXPECT_EQ(m.X, 53);
@@ -120,7 +121,7 @@ TEST(MenuScreens, MusicMenuToThePixel) {
 }
 
 TEST(MenuScreens, MainMenuAfterNoMusicToThePixel) {
-    const Run run = RunMagazine(kToMainMenu + kPointerAway + "dump main\nkey Esc\n");
+    const RunResult run = RunMagazine(kToMainMenu + kPointerAway + "dump main\nkey Esc\n");
     ASSERT_EQ(run.status, 0);
     const MenuLayout m = MainMenu();
     EXPECT_EQ(m.X, 109);
@@ -151,7 +152,7 @@ TEST(MenuScreens, MainMenuAfterNoMusicToThePixel) {
 
 TEST(MenuScreens, ThePointerIsDrawnWhereTheDriverPutsIt) {
     // The driver position (320, 100) is the pointer position (175, 240).
-    const Run run = RunMagazine("mouse 320 100\ndump pointer\nkey Esc\n");
+    const RunResult run = RunMagazine("mouse 320 100\ndump pointer\nkey Esc\n");
     ASSERT_EQ(run.status, 0);
     const Picture p = run.Dump("pointer");
     const char* rows[] = {"....##....", "##..##..##", "##......##", "...####...", "..######..",
@@ -173,7 +174,7 @@ TEST(Navigation, KeysMoveAndWrap) {
     for (size_t i = 0; i < std::size(steps); ++i)
         script += std::string("key ") + steps[i].key + "\ndump step" + std::to_string(i) + "\n";
     script += "key Esc\n";
-    const Run run = RunMagazine(script);
+    const RunResult run = RunMagazine(script);
     ASSERT_EQ(run.status, 0);
     const MenuLayout m = MainMenu();
     for (size_t i = 0; i < std::size(steps); ++i) {
@@ -196,7 +197,7 @@ TEST(Navigation, EnterAndEscAtEachDepth) {
                                "key Esc\n"              // back to the main menu, Reviews selected
                                "dump main-again\n"
                                "key Esc\n";             // quit
-    const Run run = RunMagazine(script);
+    const RunResult run = RunMagazine(script);
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(run.console, kDetection + ClosingTranscript());
 
@@ -210,7 +211,7 @@ TEST(Navigation, EnterAndEscAtEachDepth) {
 
 TEST(Navigation, EscInASecondSubmenuReturnsToItsParent) {
     // Main menu, "General Notes" (item 3), then Esc: the main menu with item 3 still selected.
-    const Run run = RunMagazine(kToMainMenu + kPointerAway + "key Down 2\nkey Enter\ndump notes\nkey Esc\ndump main\nkey Esc\n");
+    const RunResult run = RunMagazine(kToMainMenu + kPointerAway + "key Down 2\nkey Enter\ndump notes\nkey Esc\ndump main\nkey Esc\n");
     ASSERT_EQ(run.status, 0);
     ExpectMenuScreen(run.Dump("notes"),
                      Layout("General Notes", {"Notes from the Editor", "Programmer's Note", "Warez in this Issue",
@@ -223,12 +224,13 @@ TEST(Navigation, ClicksEnterAndBackRemembersTheSelection) {
     const MenuLayout main = MainMenu();
     // "General Notes", the third item: its area spans y 226..243.
     const std::string script = kToMainMenu +
-                               "point 150 232\nclick\n"
-                               "mouse 0 0\ndump notes\n"
-                               "point 20 458\nclick\n"   // "Back"
-                               "mouse 0 0\ndump main\n"
-                               "point 20 458\nclick\n";  // "Quit"
-    const Run run = RunMagazine(script);
+                               "point 150 232\nclick\n" + kPointerAway + "dump notes\n"
+                               "point 20 458\nclick\n" + kPointerAway + "dump main\n"
+                               "point 20 458\nclick\n"
+                               // The keyboard poll in the pass that takes the click must not
+                               // find the script used up.
+                               "wait 100\n";
+    const RunResult run = RunMagazine(script);
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(run.console, kDetection + ClosingTranscript());
     ExpectMenuScreen(run.Dump("notes"),
@@ -240,13 +242,13 @@ TEST(Navigation, ClicksEnterAndBackRemembersTheSelection) {
 
 TEST(Navigation, AClickOnAMusicChoiceLandsOnTheMainMenu) {
     // "No Music", the fourth item of the music menu (y 209 + 54 + 8 .. 209 + 72 + 7).
-    const Run run = RunMagazine("point 100 280\nclick\nmouse 0 0\ndump main\nkey Esc\n");
+    const RunResult run = RunMagazine("point 100 280\nclick\n" + kPointerAway + "dump main\nkey Esc\n");
     ASSERT_EQ(run.status, 0);
     ExpectMenuScreen(run.Dump("main"), MainMenu(), 1, "Quit");
 }
 
 TEST(Navigation, AClickOutsideEveryAreaDoesNothing) {
-    const Run run = RunMagazine(kToMainMenu + "point 300 100\nclick\nmouse 0 0\ndump main\nkey Esc\n");
+    const RunResult run = RunMagazine(kToMainMenu + "point 300 100\nclick\n" + kPointerAway + "dump main\nkey Esc\n");
     ASSERT_EQ(run.status, 0);
     ExpectMenuScreen(run.Dump("main"), MainMenu(), 1, "Quit");
 }

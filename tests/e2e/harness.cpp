@@ -49,7 +49,7 @@ int PgmNumber(const std::string& data, size_t& pos) {
 
 } // namespace
 
-Picture Run::Dump(const std::string& name) const {
+Picture RunResult::Dump(const std::string& name) const {
     Picture p;
     const std::string pgm = ReadFile(outDir / (name + ".pgm"));
     if (pgm.size() < 2 || pgm[0] != 'P' || pgm[1] != '5') throw std::runtime_error("no dump " + name);
@@ -66,15 +66,15 @@ Picture Run::Dump(const std::string& name) const {
     return p;
 }
 
-std::vector<std::string> Run::RunDirEntries() const {
+std::vector<std::string> RunResult::RunDirEntries() const {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(runDir)) names.push_back(e.path().filename().string());
     return names;
 }
 
-Run RunMagazine(const std::string& script, const std::vector<std::string>& options,
+RunResult RunMagazine(const std::string& script, const std::vector<std::string>& options,
                 void (*prepare)(const fs::path& runDir)) {
-    Run run;
+    RunResult run;
     const fs::path base = FreshDirectory();
     run.runDir = base / "run";
     run.outDir = base / "out";

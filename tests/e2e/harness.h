@@ -14,7 +14,7 @@ struct Picture {
     uint8_t At(int x, int y) const { return index[static_cast<size_t>(y) * width + x]; }
 };
 
-struct Run {
+struct RunResult {
     int status = -1;                   // exit status, or -1 when it did not exit normally
     std::string console;               // the console transcript
     std::string standardOutput;
@@ -26,7 +26,7 @@ struct Run {
 
 // Runs the script; extra options go before it. prepare, if given, may put things into the run
 // directory first.
-Run RunMagazine(const std::string& script, const std::vector<std::string>& options = {},
+RunResult RunMagazine(const std::string& script, const std::vector<std::string>& options = {},
                 void (*prepare)(const std::filesystem::path& runDir) = nullptr);
 
 // The closing lines as the console transcript shows them.

@@ -8,6 +8,7 @@
 #include "frame/shared.h"
 #include "menus/menu.h"
 #include "platform/display.h"
+#include "platform/headless/headless.h"
 #include "platform/machine.h"
 #include "screen/pointer.h"
 #include "screen/text.h"
@@ -16,7 +17,12 @@
 class FrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        pc::ResetMachine();
+        // A machine whose user does nothing for a while: polls that find nothing pending only
+        // let virtual time pass.
+        pc::headless::Command idle;
+        idle.kind = pc::headless::CommandKind::Wait;
+        idle.count = 60000;
+        pc::headless::StartWith(pc::headless::Options{}, {idle});
         ResetShared();
         ResetVideo();
         ResetText();
