@@ -21,7 +21,9 @@ const PString<35> GameTypeTable[18] = {
     MakePString<35>("Foreign Release"),
 };
 
-std::string_view GroupCode(uint8_t group) { return group <= kGroupCount ? GroupTable[group].code.View() : ""; }
+std::string_view GroupCode(uint8_t group) {
+    return group <= kGroupCount ? GroupTable[group].code.View() : "";
+}
 
 std::string_view GroupDisplayName(uint8_t group) {
     return group <= kGroupCount ? GroupTable[group].displayName.View() : "";

@@ -5,8 +5,8 @@
 #include "content/issuedata.h"
 #include "frame/shared.h"
 
-constexpr uint8_t kGroupCount = 10;      // groups 1..10; 0 is "Other"
-constexpr uint8_t kGameTypeCount = 17;   // game types 1..17; 0 is "Other"
+constexpr uint8_t kGroupCount = 10;    // groups 1..10; 0 is "Other"
+constexpr uint8_t kGameTypeCount = 17; // game types 1..17; 0 is "Other"
 
 extern const PString<35> GameTypeTable[18];
 

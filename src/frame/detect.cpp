@@ -6,19 +6,33 @@
 uint8_t VesaPresent = 0;
 
 // This machine answers the processor question directly: there is no flags register to probe.
-uint8_t DetectCpuClass() { return pc::ProcessorClass(); }
+uint8_t DetectCpuClass() {
+    return pc::ProcessorClass();
+}
 
-bool DetectExpandedMemory() { return pc::ExpandedMemoryPresent(); }
+bool DetectExpandedMemory() {
+    return pc::ExpandedMemoryPresent();
+}
 
-uint16_t ExpandedPagesToKilobytes(uint16_t pages) { return static_cast<uint16_t>(pages * 16u); }
+uint16_t ExpandedPagesToKilobytes(uint16_t pages) {
+    return static_cast<uint16_t>(pages * 16u);
+}
 
-uint16_t FreeExpandedKilobytes() { return ExpandedPagesToKilobytes(pc::ExpandedFreePages()); }
+uint16_t FreeExpandedKilobytes() {
+    return ExpandedPagesToKilobytes(pc::ExpandedFreePages());
+}
 
-bool DetectExtendedMemory() { return pc::ExtendedMemoryPresent(); }
+bool DetectExtendedMemory() {
+    return pc::ExtendedMemoryPresent();
+}
 
-uint16_t LargestFreeExtendedKilobytes() { return pc::ExtendedLargestFreeKb(); }
+uint16_t LargestFreeExtendedKilobytes() {
+    return pc::ExtendedLargestFreeKb();
+}
 
-void DetectVesa() { VesaPresent = pc::VesaPresent() ? 1 : 0; }
+void DetectVesa() {
+    VesaPresent = pc::VesaPresent() ? 1 : 0;
+}
 
 namespace {
 const std::string kWhite = "\xF9"
@@ -27,10 +41,14 @@ const std::string kWhite = "\xF9"
 
 std::string CpuLine(uint8_t cpuClass) {
     switch (cpuClass) {
-    case 1: return kWhite + "8088 CPU Detected";
-    case 2: return kWhite + "80286 CPU Detected";
-    case 3: return kWhite + "80386 CPU Detected (32 Bit Code Enabled)";
-    default: return kWhite + "80486 CPU Detected (32 Bit Code Enabled)";
+    case 1:
+        return kWhite + "8088 CPU Detected";
+    case 2:
+        return kWhite + "80286 CPU Detected";
+    case 3:
+        return kWhite + "80386 CPU Detected (32 Bit Code Enabled)";
+    default:
+        return kWhite + "80486 CPU Detected (32 Bit Code Enabled)";
     }
 }
 
@@ -44,7 +62,9 @@ std::string ExtendedMemoryLine(bool present, uint16_t kilobytes) {
     return kWhite + std::to_string(kilobytes) + "k Extended Memory Available";
 }
 
-std::string MouseLine(bool present) { return kWhite + (present ? "Mouse Detected" : "No Mouse Detected"); }
+std::string MouseLine(bool present) {
+    return kWhite + (present ? "Mouse Detected" : "No Mouse Detected");
+}
 
 std::string ScreenShotsLine(uint8_t available) {
     return kWhite + "Screen Shots Are " + std::string(OnOffNames[available ? 1 : 0].View());

@@ -81,7 +81,8 @@ void FatalErrorReport() {
     pc::SetExitHook(nullptr);
     SetVideoMode(3);
     for (const std::string& line : FatalReportLines(pc::ExitCode(), pc::ErrorAddr())) {
-        for (char c : line) PC_CHECK(pc::ConsoleWrite(static_cast<uint8_t>(c)));
+        for (char c : line)
+            PC_CHECK(pc::ConsoleWrite(static_cast<uint8_t>(c)));
         PC_CHECK(pc::ConsoleLineEnd());
     }
     // The music player is stopped here once there is one to stop.

@@ -22,7 +22,9 @@ namespace {
 
 constexpr uint32_t kDetectionPause = 500;
 
-void EndLine() { PC_CHECK(pc::ConsoleLineEnd()); }
+void EndLine() {
+    PC_CHECK(pc::ConsoleLineEnd());
+}
 
 // The issue files are not written at start-up yet: their extraction from the embedded data is
 // still to come. Until it is, each is erased only when it is there, so that quitting leaves the
@@ -103,7 +105,8 @@ void RunShutdown() {
     ClearScreen(0);
     SetVideoMode(3);
 
-    for (const auto& line : kClosingLines) WriteConsoleLine(line);
+    for (const auto& line : kClosingLines)
+        WriteConsoleLine(line);
     EndLine();
 
     pc::SetExitHook(nullptr);
@@ -116,4 +119,6 @@ void ProgramBody() {
     RunShutdown();
 }
 
-void ProgramOnClose() { RunShutdown(); }
+void ProgramOnClose() {
+    RunShutdown();
+}

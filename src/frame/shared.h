@@ -7,8 +7,7 @@
 
 // A length-prefixed byte string of capacity N (N + 1 bytes: length, then N bytes of which
 // only `len` count). Longer values are cut. Characters are code page 437 bytes.
-template <unsigned N>
-struct PString {
+template <unsigned N> struct PString {
     static_assert(N <= 255);
     uint8_t len = 0;
     uint8_t data[N] = {};
@@ -23,22 +22,22 @@ struct PString {
 };
 
 // A PString from a constant, for tables.
-template <unsigned N>
-constexpr PString<N> MakePString(std::string_view s) {
+template <unsigned N> constexpr PString<N> MakePString(std::string_view s) {
     PString<N> p;
     p.len = static_cast<uint8_t>(s.size() < N ? s.size() : N);
-    for (unsigned i = 0; i < p.len; ++i) p.data[i] = static_cast<uint8_t>(s[i]);
+    for (unsigned i = 0; i < p.len; ++i)
+        p.data[i] = static_cast<uint8_t>(s[i]);
     return p;
 }
 
 // The reader's options; not stored between runs.
 struct Settings {
-    uint8_t musicOn = 0;            // 0 off, 1 on
-    uint8_t musicVolume = 255;      // 0..255
-    uint8_t textColour = 4;         // 1 green, 2 blue, 3 red, 4 white
-    uint8_t sortType = 1;           // 1 by group, 2 by game type
-    uint8_t reviewBackground = 1;   // 0 off, 1 on
-    uint8_t menuBackground = 1;     // 0 off, 1 on
+    uint8_t musicOn = 0;          // 0 off, 1 on
+    uint8_t musicVolume = 255;    // 0..255
+    uint8_t textColour = 4;       // 1 green, 2 blue, 3 red, 4 white
+    uint8_t sortType = 1;         // 1 by group, 2 by game type
+    uint8_t reviewBackground = 1; // 0 off, 1 on
+    uint8_t menuBackground = 1;   // 0 off, 1 on
 };
 
 struct SharedState {

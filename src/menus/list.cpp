@@ -9,7 +9,9 @@
 
 HotAreaList HotAreaTable;
 
-void ClearHotAreas() { BlockFill(&HotAreaTable, static_cast<uint16_t>(sizeof HotAreaTable), 0); }
+void ClearHotAreas() {
+    BlockFill(&HotAreaTable, static_cast<uint16_t>(sizeof HotAreaTable), 0);
+}
 
 namespace {
 
@@ -41,7 +43,8 @@ void DrawButton(int16_t x, int16_t y, std::string_view text) {
     DrawLine(X(x - 2), X(y - 1), X(x - 2), X(y + 17), kBevelLit);
     DrawLine(X(x - 1), X(y - 1), X(x + 1 + w), X(y - 1), kBevelLit);
     DrawLine(X(x - 1), X(y + 18), X(x + 1 + w), X(y + 18), kBevelShade);
-    for (int u = x - 1; u <= x + 1 + w; ++u) DrawLine(X(u), y, X(u), X(y + 17), kBevelFace);
+    for (int u = x - 1; u <= x + 1 + w; ++u)
+        DrawLine(X(u), y, X(u), X(y + 17), kBevelFace);
     PutPixel(X(x + 2 + w), X(y - 1), kBevelLit);
     DrawLine(X(x + 2 + w), y, X(x + 2 + w), X(y + 18), kBevelShade);
     DrawText(x, y, Coded('0', text));
@@ -59,7 +62,8 @@ void DrawPanel(int16_t w, int16_t h, int16_t x, int16_t y) {
     DrawLine(X(x + 1), X(y + 2), X(x + 1), X(y + h - 2), kBevelLit);
     DrawLine(X(x + w - 1), X(y + 2), X(x + w - 1), X(y + h - 2), kBevelShade);
     DrawLine(X(x + w), X(y + 2), X(x + w), X(y + h - 2), kBevelShade);
-    for (int r = 2; r <= h - 2; ++r) DrawLine(X(x + 2), X(y + r), X(x + w - 2), X(y + r), kBevelFace);
+    for (int r = 2; r <= h - 2; ++r)
+        DrawLine(X(x + 2), X(y + r), X(x + w - 2), X(y + r), kBevelFace);
     PutPixel(X(x + w), X(y + 1), kBevelShade);
     PutPixel(x, X(y + h - 1), kBevelLit);
     ShowPointer();
@@ -88,10 +92,11 @@ void DrawMenuList() {
         title += static_cast<char>(kFontCode);
         title += '4';
         title += state.title.View();
-        DrawButton(static_cast<int16_t>((360 - 8 * TextCells(state.title.View())) / 2), static_cast<int16_t>(Y - 23),
-                   title);
+        DrawButton(static_cast<int16_t>((360 - 8 * TextCells(state.title.View())) / 2),
+                   static_cast<int16_t>(Y - 23), title);
     }
-    DrawPanel(static_cast<int16_t>(W), static_cast<int16_t>(H), static_cast<int16_t>(X), static_cast<int16_t>(Y));
+    DrawPanel(static_cast<int16_t>(W), static_cast<int16_t>(H), static_cast<int16_t>(X),
+              static_cast<int16_t>(Y));
 
     for (int i = 1; i <= n; ++i) {
         const MenuItem* item = ItemOf(m, static_cast<uint8_t>(i));
@@ -108,7 +113,8 @@ void DrawMenuList() {
             a.item = static_cast<uint8_t>(i);
             a.key = 0;
         }
-        DrawText(static_cast<int16_t>(X + 15), static_cast<int16_t>(Y + 18 * (i - 1) + 5), Coded('0', item->label.View()));
+        DrawText(static_cast<int16_t>(X + 15), static_cast<int16_t>(Y + 18 * (i - 1) + 5),
+                 Coded('0', item->label.View()));
     }
 
     // The group statistics below a group's release list come with the tallies.
@@ -130,14 +136,17 @@ uint8_t MoveSelection(uint16_t key, bool forcedRedraw) {
         if (s >= 1 && s <= count) result = HotAreaTable.area[s].item;
         break;
     case 9:
-    case 335: s = s + 1; break;
+    case 335:
+        s = s + 1;
+        break;
     case 270:
     case 327:
         do {
             if (s > 0) s = s - 1;
         } while (s != 0 && !hasItem(s));
         break;
-    default: break;
+    default:
+        break;
     }
 
     if (s == 0) {
@@ -167,16 +176,19 @@ uint8_t MoveSelection(uint16_t key, bool forcedRedraw) {
             DrawLine(static_cast<int16_t>(a.markerX), static_cast<int16_t>(a.markerY + r),
                      static_cast<int16_t>(a.markerX + 4), static_cast<int16_t>(a.markerY + r), kBevelFace);
         if (const MenuItem* item = ItemOf(m, a.item))
-            DrawText(static_cast<int16_t>(a.left), static_cast<int16_t>(a.top - 3), Coded('0', item->label.View()));
+            DrawText(static_cast<int16_t>(a.left), static_cast<int16_t>(a.top - 3),
+                     Coded('0', item->label.View()));
     }
     if (s != 0 && hasItem(s)) {
         const HotArea& a = HotAreaTable.area[s];
         for (int r = 0; r < 5; ++r)
             for (int k = 0; k < 5; ++k)
                 if (kMarker[r][k] != 0)
-                    PutPixel(static_cast<int16_t>(a.markerX + k), static_cast<int16_t>(a.markerY + r + 2), kMarker[r][k]);
+                    PutPixel(static_cast<int16_t>(a.markerX + k), static_cast<int16_t>(a.markerY + r + 2),
+                             kMarker[r][k]);
         if (const MenuItem* item = ItemOf(m, a.item))
-            DrawText(static_cast<int16_t>(a.left), static_cast<int16_t>(a.top - 3), Coded('1', item->label.View()));
+            DrawText(static_cast<int16_t>(a.left), static_cast<int16_t>(a.top - 3),
+                     Coded('1', item->label.View()));
     }
     ShowPointer();
     return result;

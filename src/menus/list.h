@@ -4,10 +4,10 @@
 #include <string_view>
 
 struct HotArea {
-    uint16_t left, top, right, bottom;   // edges, inclusive
-    uint16_t markerX, markerY;           // selection marker: left edge; first row is markerY + 2
-    uint8_t item;                        // menu item it stands for; 0 = none
-    uint16_t key;                        // key code it stands for; 0 = none
+    uint16_t left, top, right, bottom; // edges, inclusive
+    uint16_t markerX, markerY;         // selection marker: left edge; first row is markerY + 2
+    uint8_t item;                      // menu item it stands for; 0 = none
+    uint16_t key;                      // key code it stands for; 0 = none
 };
 
 constexpr uint8_t kHotAreaSlots = 30;

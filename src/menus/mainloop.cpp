@@ -84,6 +84,7 @@ void DispatchAction(uint8_t item) {
     case kKindOptions:
     case kKindChartsBySize:
     case kKindChartsByScore:
-    default: break;
+    default:
+        break;
     }
 }

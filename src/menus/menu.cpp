@@ -17,10 +17,13 @@ namespace {
 
 void ClearMenuTables() {
     for (auto& row : MenuTable)
-        for (auto& p : row) p = nullptr;
-    for (auto& r : MenuState) r = MenuRecord{{}, 0, 0, 255};
+        for (auto& p : row)
+            p = nullptr;
+    for (auto& r : MenuState)
+        r = MenuRecord{{}, 0, 0, 255};
     for (auto& row : MenuAllocated)
-        for (auto& f : row) f = 0;
+        for (auto& f : row)
+            f = 0;
 }
 
 } // namespace
@@ -58,11 +61,11 @@ void FillItem(uint8_t menu, uint8_t item, std::string_view label, uint8_t kind, 
     p->argument = argument;
 }
 
-template <size_t N>
-void FillMenu(uint8_t menu, std::string_view title, const StaticItem (&items)[N]) {
+template <size_t N> void FillMenu(uint8_t menu, std::string_view title, const StaticItem (&items)[N]) {
     MenuState[menu].title.Assign(title);
     MenuState[menu].itemCount = static_cast<uint8_t>(N);
-    for (uint8_t i = 1; i <= N; ++i) AllocateMenuItem(menu, i);
+    for (uint8_t i = 1; i <= N; ++i)
+        AllocateMenuItem(menu, i);
     for (uint8_t i = 1; i <= N; ++i) {
         MenuItem* p = MenuTable[menu][i];
         p->label.Assign(items[i - 1].label);

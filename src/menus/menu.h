@@ -3,25 +3,25 @@
 #include <cstdint>
 #include "frame/shared.h"
 
-constexpr uint8_t kMenuCount = 27;      // menus 1..27
-constexpr uint8_t kMenuItemSlots = 30;  // items 1..30 of a menu
+constexpr uint8_t kMenuCount = 27;     // menus 1..27
+constexpr uint8_t kMenuItemSlots = 30; // items 1..30 of a menu
 
 // Action kinds of an item.
 enum : uint8_t {
-    kKindNone = 0,           // empty slot: shown, no hot area
-    kKindSubmenu = 1,        // argument: menu number
-    kKindMusic = 2,          // argument: 1 Sound Blaster, 2 Disney Sound Source, 3 PC speaker, 4 none
-    kKindAdvertisement = 3,  // argument: picture 1 or 2
-    kKindContent = 4,        // argument: content id
-    kKindScreenShot = 5,     // argument: screen-shot number
+    kKindNone = 0,          // empty slot: shown, no hot area
+    kKindSubmenu = 1,       // argument: menu number
+    kKindMusic = 2,         // argument: 1 Sound Blaster, 2 Disney Sound Source, 3 PC speaker, 4 none
+    kKindAdvertisement = 3, // argument: picture 1 or 2
+    kKindContent = 4,       // argument: content id
+    kKindScreenShot = 5,    // argument: screen-shot number
     kKindOptions = 6,
     kKindChartsBySize = 9,
     kKindChartsByScore = 10,
-    kKindInert = 255,        // selectable, does nothing
+    kKindInert = 255, // selectable, does nothing
 };
 
 struct MenuItem {
-    PString<40> label;   // may carry colour codes
+    PString<40> label; // may carry colour codes
     uint8_t kind;
     uint8_t argument;
 };
@@ -29,18 +29,18 @@ static_assert(sizeof(MenuItem) == 43);
 
 // One record per menu; record d is also slot d of the menu stack (its return menu).
 struct MenuRecord {
-    PString<40> title;     // empty: no title
+    PString<40> title; // empty: no title
     uint8_t itemCount;
     uint8_t returnMenu;
-    uint8_t selection;     // hot-area number last selected; 255 = never shown
+    uint8_t selection; // hot-area number last selected; 255 = never shown
 };
 
 // Indexed from 1: [menu][item].
 extern MenuItem* MenuTable[kMenuCount + 1][kMenuItemSlots + 1];
 extern uint8_t MenuAllocated[kMenuCount + 1][kMenuItemSlots + 1];
 extern MenuRecord MenuState[kMenuCount + 1];
-extern uint8_t CurrentMenu;   // the menu on screen; 4, the music choice, at start
-extern uint8_t MenuDepth;     // 0 at the top level
+extern uint8_t CurrentMenu; // the menu on screen; 4, the music choice, at start
+extern uint8_t MenuDepth;   // 0 at the top level
 
 // The "Reviews" item's target by sort type 1 (by group) and 2 (by game type).
 extern const uint8_t ReviewsMenuBySort[3];

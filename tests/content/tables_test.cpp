@@ -11,11 +11,24 @@ TEST(GameTypeTable, NamesByNumber) {
         uint8_t type;
         const char* name;
     } cases[] = {
-        {0, "Other"},          {1, "Action/Arcade"},      {2, "Educational"},     {3, "Board Game"},
-        {4, "Card Game"},      {5, "Puzzle Game"},        {6, "Shooting/Fighting"}, {7, "Role Playing"},
-        {8, "Sports Sim."},    {9, "Flight Sim."},        {10, "Gambling Sim."},  {11, "Strategic Sim."},
-        {12, "Auto Sim."},     {13, "Graphic Advent."},   {14, "Text Adventure"}, {15, "Non-Releases"},
-        {16, "Updates & Add-Ons"}, {17, "Foreign Release"},
+        {0, "Other"},
+        {1, "Action/Arcade"},
+        {2, "Educational"},
+        {3, "Board Game"},
+        {4, "Card Game"},
+        {5, "Puzzle Game"},
+        {6, "Shooting/Fighting"},
+        {7, "Role Playing"},
+        {8, "Sports Sim."},
+        {9, "Flight Sim."},
+        {10, "Gambling Sim."},
+        {11, "Strategic Sim."},
+        {12, "Auto Sim."},
+        {13, "Graphic Advent."},
+        {14, "Text Adventure"},
+        {15, "Non-Releases"},
+        {16, "Updates & Add-Ons"},
+        {17, "Foreign Release"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(GameTypeName(c.type), c.name) << "game type " << int(c.type);
@@ -39,7 +52,8 @@ TEST(GroupTable, TenNamedGroupsWithUpperCaseCodes) {
         const std::string_view code = GroupCode(g), name = GroupDisplayName(g);
         EXPECT_FALSE(code.empty()) << "group " << int(g);
         EXPECT_FALSE(name.empty()) << "group " << int(g);
-        for (char c : code) EXPECT_FALSE(c >= 'a' && c <= 'z') << "group " << int(g) << " code " << code;
+        for (char c : code)
+            EXPECT_FALSE(c >= 'a' && c <= 'z') << "group " << int(g) << " code " << code;
         EXPECT_NE(name, "Other");
         names.insert(std::string(name));
     }

@@ -13,25 +13,29 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kDetection =
-    "80486 CPU Detected (32 Bit Code Enabled)\n"
-    "No Expanded Memory Found\n"
-    "No Extended Memory Found\n"
-    "Mouse Detected\n"
-    "Screen Shots Are Off\n"
-    "\n"
-    "Initializing . . .\n";
+const std::string kDetection = "80486 CPU Detected (32 Bit Code Enabled)\n"
+                               "No Expanded Memory Found\n"
+                               "No Extended Memory Found\n"
+                               "Mouse Detected\n"
+                               "Screen Shots Are Off\n"
+                               "\n"
+                               "Initializing . . .\n";
 
-const std::vector<std::string> kMainLabels = {"Reviews",        "Other Reviews", "General Notes", "Expansion Notes",
-                                              "Advertisements", "Group Scoring", "Options"};
+const std::vector<std::string> kMainLabels = {"Reviews",         "Other Reviews",  "General Notes",
+                                              "Expansion Notes", "Advertisements", "Group Scoring",
+                                              "Options"};
 
 MenuLayout MusicMenu() {
-    return Layout("Music Selection Menu", {"Sound Blaster (OR COMPATIBLE)", "Disney Sound Source", "PC Speaker", "No Music"});
+    return Layout("Music Selection Menu",
+                  {"Sound Blaster (OR COMPATIBLE)", "Disney Sound Source", "PC Speaker", "No Music"});
 }
-MenuLayout MainMenu() { return Layout("Main Menu", kMainLabels); }
+MenuLayout MainMenu() {
+    return Layout("Main Menu", kMainLabels);
+}
 MenuLayout GroupMenu() {
     std::vector<std::string> labels;
-    for (uint8_t g = 1; g <= 10; ++g) labels.emplace_back(GroupDisplayName(g));
+    for (uint8_t g = 1; g <= 10; ++g)
+        labels.emplace_back(GroupDisplayName(g));
     labels.emplace_back("Other");
     return Layout("Reviews Sorted By Group", labels);
 }
@@ -57,14 +61,17 @@ TEST(Lifecycle, EscAtTheMusicMenuEndsWithTheClosingLines) {
 TEST(Lifecycle, NoMouse) {
     const RunResult run = RunMagazine("key Esc\n", {"--no-mouse"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.console.find("Extended Memory Found\nNo Mouse Detected\nScreen Shots Are Off\n"), std::string::npos)
+    EXPECT_NE(run.console.find("Extended Memory Found\nNo Mouse Detected\nScreen Shots Are Off\n"),
+              std::string::npos)
         << run.console;
 }
 
 TEST(Lifecycle, ADirectoryNamedLikeTheArchiveTurnsScreenShotsOn) {
-    const RunResult run = RunMagazine("key Esc\n", {}, [](const fs::path& dir) { fs::create_directory(dir / "VOK93-10.DAT"); });
+    const RunResult run =
+        RunMagazine("key Esc\n", {}, [](const fs::path& dir) { fs::create_directory(dir / "VOK93-10.DAT"); });
     EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.console.find("Mouse Detected\nScreen Shots Are On\n\nInitializing . . .\n"), std::string::npos)
+    EXPECT_NE(run.console.find("Mouse Detected\nScreen Shots Are On\n\nInitializing . . .\n"),
+              std::string::npos)
         << run.console;
     EXPECT_EQ(run.RunDirEntries(), std::vector<std::string>{"VOK93-10.DAT"});
 }
@@ -72,16 +79,15 @@ TEST(Lifecycle, ADirectoryNamedLikeTheArchiveTurnsScreenShotsOn) {
 TEST(Lifecycle, BreakInAMenuGivesTheReport) {
     const RunResult run = RunMagazine(kToMainMenu + "key Down\nbreak\n");
     EXPECT_EQ(run.status, 0);
-    const std::string report =
-        "^C\n"
-        "Our apologies, an error has occured.  Please contact a VOK member with the\n"
-        "following information: \n"
-        "\n"
-        "  Runtime Error : 255 [Unknown Error code] at 0:0\n"
-        "\n"
-        "Please also include a brief description of what the magazine was doing when\n"
-        "the error occured.\n"
-        "\n";
+    const std::string report = "^C\n"
+                               "Our apologies, an error has occured.  Please contact a VOK member with the\n"
+                               "following information: \n"
+                               "\n"
+                               "  Runtime Error : 255 [Unknown Error code] at 0:0\n"
+                               "\n"
+                               "Please also include a brief description of what the magazine was doing when\n"
+                               "the error occured.\n"
+                               "\n";
     EXPECT_EQ(run.console, kDetection + report);
     EXPECT_TRUE(run.RunDirEntries().empty());
 }
@@ -159,7 +165,8 @@ TEST(MenuScreens, ThePointerIsDrawnWhereTheDriverPutsIt) {
                           ".########.", ".########.", ".########.", "..######..", "...####..."};
     for (int i = 0; i < 10; ++i)
         for (int j = 0; j < 10; ++j)
-            EXPECT_EQ(p.At(175 + j, 240 + i) == 33, rows[i][j] == '#') << "pointer row " << i << " column " << j;
+            EXPECT_EQ(p.At(175 + j, 240 + i) == 33, rows[i][j] == '#')
+                << "pointer row " << i << " column " << j;
 }
 
 TEST(Navigation, KeysMoveAndWrap) {
@@ -167,7 +174,7 @@ TEST(Navigation, KeysMoveAndWrap) {
         const char* key;
         int marked;
     } steps[] = {
-        {"Down", 2}, {"Down", 3},     {"Up", 2},  {"Up", 1},       {"Up", 7},   {"Down", 1}, {"Tab", 2},
+        {"Down", 2},     {"Down", 3},     {"Up", 2},  {"Up", 1},   {"Up", 7}, {"Down", 1},  {"Tab", 2},
         {"ShiftTab", 1}, {"ShiftTab", 7}, {"Tab", 1}, {"Left", 1}, {"m", 1},  {"Right", 1}, {"PgDn", 1},
     };
     std::string script = kToMainMenu + kPointerAway;
@@ -187,16 +194,16 @@ TEST(Navigation, KeysMoveAndWrap) {
 
 TEST(Navigation, EnterAndEscAtEachDepth) {
     const std::string script = kToMainMenu + kPointerAway +
-                               "key Enter\n"            // Reviews: sorted by group (depth 1)
+                               "key Enter\n" // Reviews: sorted by group (depth 1)
                                "dump groups\n"
                                "key Down 2\n"
-                               "key Enter\n"            // the third group's releases (depth 2)
+                               "key Enter\n" // the third group's releases (depth 2)
                                "dump releases\n"
-                               "key Esc\n"              // back to the groups, the third still selected
+                               "key Esc\n" // back to the groups, the third still selected
                                "dump groups-again\n"
-                               "key Esc\n"              // back to the main menu, Reviews selected
+                               "key Esc\n" // back to the main menu, Reviews selected
                                "dump main-again\n"
-                               "key Esc\n";             // quit
+                               "key Esc\n"; // quit
     const RunResult run = RunMagazine(script);
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(run.console, kDetection + ClosingTranscript());
@@ -211,21 +218,25 @@ TEST(Navigation, EnterAndEscAtEachDepth) {
 
 TEST(Navigation, EscInASecondSubmenuReturnsToItsParent) {
     // Main menu, "General Notes" (item 3), then Esc: the main menu with item 3 still selected.
-    const RunResult run = RunMagazine(kToMainMenu + kPointerAway + "key Down 2\nkey Enter\ndump notes\nkey Esc\ndump main\nkey Esc\n");
+    const RunResult run = RunMagazine(kToMainMenu + kPointerAway +
+                                      "key Down 2\nkey Enter\ndump notes\nkey Esc\ndump main\nkey Esc\n");
     ASSERT_EQ(run.status, 0);
-    ExpectMenuScreen(run.Dump("notes"),
-                     Layout("General Notes", {"Notes from the Editor", "Programmer's Note", "Warez in this Issue",
-                                              "Vok Review Policy", "Vok Scoring System", "Disclaimer"}),
-                     1, "Back");
+    ExpectMenuScreen(
+        run.Dump("notes"),
+        Layout("General Notes", {"Notes from the Editor", "Programmer's Note", "Warez in this Issue",
+                                 "Vok Review Policy", "Vok Scoring System", "Disclaimer"}),
+        1, "Back");
     ExpectMenuScreen(run.Dump("main"), MainMenu(), 3, "Quit");
 }
 
 TEST(Navigation, ClicksEnterAndBackRemembersTheSelection) {
     const MenuLayout main = MainMenu();
     // "General Notes", the third item: its area spans y 226..243.
-    const std::string script = kToMainMenu +
-                               "point 150 232\nclick\n" + kPointerAway + "dump notes\n"
-                               "point 20 458\nclick\n" + kPointerAway + "dump main\n"
+    const std::string script = kToMainMenu + "point 150 232\nclick\n" + kPointerAway +
+                               "dump notes\n"
+                               "point 20 458\nclick\n" +
+                               kPointerAway +
+                               "dump main\n"
                                "point 20 458\nclick\n"
                                // The keyboard poll in the pass that takes the click must not
                                // find the script used up.
@@ -233,10 +244,11 @@ TEST(Navigation, ClicksEnterAndBackRemembersTheSelection) {
     const RunResult run = RunMagazine(script);
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(run.console, kDetection + ClosingTranscript());
-    ExpectMenuScreen(run.Dump("notes"),
-                     Layout("General Notes", {"Notes from the Editor", "Programmer's Note", "Warez in this Issue",
-                                              "Vok Review Policy", "Vok Scoring System", "Disclaimer"}),
-                     1, "Back");
+    ExpectMenuScreen(
+        run.Dump("notes"),
+        Layout("General Notes", {"Notes from the Editor", "Programmer's Note", "Warez in this Issue",
+                                 "Vok Review Policy", "Vok Scoring System", "Disclaimer"}),
+        1, "Back");
     ExpectMenuScreen(run.Dump("main"), main, 3, "Quit");
 }
 
@@ -248,7 +260,8 @@ TEST(Navigation, AClickOnAMusicChoiceLandsOnTheMainMenu) {
 }
 
 TEST(Navigation, AClickOutsideEveryAreaDoesNothing) {
-    const RunResult run = RunMagazine(kToMainMenu + "point 300 100\nclick\n" + kPointerAway + "dump main\nkey Esc\n");
+    const RunResult run =
+        RunMagazine(kToMainMenu + "point 300 100\nclick\n" + kPointerAway + "dump main\nkey Esc\n");
     ASSERT_EQ(run.status, 0);
     ExpectMenuScreen(run.Dump("main"), MainMenu(), 1, "Quit");
 }

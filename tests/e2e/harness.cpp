@@ -35,7 +35,8 @@ fs::path FreshDirectory() {
 int PgmNumber(const std::string& data, size_t& pos) {
     while (pos < data.size()) {
         if (data[pos] == '#') {
-            while (pos < data.size() && data[pos] != '\n') ++pos;
+            while (pos < data.size() && data[pos] != '\n')
+                ++pos;
         } else if (std::isspace(static_cast<unsigned char>(data[pos]))) {
             ++pos;
         } else {
@@ -43,7 +44,8 @@ int PgmNumber(const std::string& data, size_t& pos) {
         }
     }
     int n = 0;
-    while (pos < data.size() && std::isdigit(static_cast<unsigned char>(data[pos]))) n = n * 10 + (data[pos++] - '0');
+    while (pos < data.size() && std::isdigit(static_cast<unsigned char>(data[pos])))
+        n = n * 10 + (data[pos++] - '0');
     return n;
 }
 
@@ -58,9 +60,10 @@ Picture RunResult::Dump(const std::string& name) const {
     p.height = PgmNumber(pgm, pos);
     const int maxval = PgmNumber(pgm, pos);
     if (maxval != 255) throw std::runtime_error("dump " + name + ": maxval");
-    ++pos;   // the single white-space byte after the header
+    ++pos; // the single white-space byte after the header
     p.index.assign(pgm.begin() + static_cast<long>(pos), pgm.end());
-    if (p.index.size() != static_cast<size_t>(p.width) * p.height) throw std::runtime_error("dump " + name + ": size");
+    if (p.index.size() != static_cast<size_t>(p.width) * p.height)
+        throw std::runtime_error("dump " + name + ": size");
     const std::string pal = ReadFile(outDir / (name + ".pal"));
     p.dac.assign(pal.begin(), pal.end());
     return p;
@@ -68,12 +71,13 @@ Picture RunResult::Dump(const std::string& name) const {
 
 std::vector<std::string> RunResult::RunDirEntries() const {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(runDir)) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(runDir))
+        names.push_back(e.path().filename().string());
     return names;
 }
 
 RunResult RunMagazine(const std::string& script, const std::vector<std::string>& options,
-                void (*prepare)(const fs::path& runDir)) {
+                      void (*prepare)(const fs::path& runDir)) {
     RunResult run;
     const fs::path base = FreshDirectory();
     run.runDir = base / "run";
@@ -99,7 +103,8 @@ RunResult RunMagazine(const std::string& script, const std::vector<std::string>&
     args.insert(args.end(), options.begin(), options.end());
     args.insert(args.end(), {"--console", consolePath.string(), scriptPath.string()});
     std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
+    for (auto& a : args)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
 
     const pid_t pid = fork();

@@ -9,25 +9,25 @@ namespace e2e {
 
 struct Picture {
     int width = 0, height = 0;
-    std::vector<uint8_t> index;   // palette indices, row after row
-    std::vector<uint8_t> dac;     // 768 six-bit levels
+    std::vector<uint8_t> index; // palette indices, row after row
+    std::vector<uint8_t> dac;   // 768 six-bit levels
     uint8_t At(int x, int y) const { return index[static_cast<size_t>(y) * width + x]; }
 };
 
 struct RunResult {
-    int status = -1;                   // exit status, or -1 when it did not exit normally
-    std::string console;               // the console transcript
+    int status = -1;     // exit status, or -1 when it did not exit normally
+    std::string console; // the console transcript
     std::string standardOutput;
-    std::filesystem::path runDir;      // the magazine's current directory
-    std::filesystem::path outDir;      // script, captures
-    Picture Dump(const std::string& name) const;   // a `dump NAME` of the script
+    std::filesystem::path runDir;                // the magazine's current directory
+    std::filesystem::path outDir;                // script, captures
+    Picture Dump(const std::string& name) const; // a `dump NAME` of the script
     std::vector<std::string> RunDirEntries() const;
 };
 
 // Runs the script; extra options go before it. prepare, if given, may put things into the run
 // directory first.
 RunResult RunMagazine(const std::string& script, const std::vector<std::string>& options = {},
-                void (*prepare)(const std::filesystem::path& runDir) = nullptr);
+                      void (*prepare)(const std::filesystem::path& runDir) = nullptr);
 
 // The closing lines as the console transcript shows them.
 std::string ClosingTranscript();

@@ -12,7 +12,9 @@ constexpr uint8_t kMarker[5][5] = {
     {0, 5, 5, 5, 0}, {5, 4, 4, 4, 3}, {5, 4, 3, 3, 2}, {5, 4, 3, 2, 1}, {0, 3, 2, 1, 0},
 };
 
-uint8_t Band(int y) { return static_cast<uint8_t>(68 + y / 15); }
+uint8_t Band(int y) {
+    return static_cast<uint8_t>(68 + y / 15);
+}
 
 } // namespace
 
@@ -27,7 +29,8 @@ MenuLayout Layout(const std::string& title, const std::vector<std::string>& labe
     m.title = title;
     m.labels = labels;
     size_t widest = 0;
-    for (const auto& l : labels) widest = std::max(widest, l.size());
+    for (const auto& l : labels)
+        widest = std::max(widest, l.size());
     const int n = static_cast<int>(labels.size());
     m.H = 18 * n + 10;
     m.W = n == 0 ? 0 : 22 + 8 * static_cast<int>(widest);
@@ -36,8 +39,8 @@ MenuLayout Layout(const std::string& title, const std::vector<std::string>& labe
     return m;
 }
 
-void ExpectText(const Picture& p, int x, int y, const std::string& text, int font, uint8_t ink, uint8_t background,
-                const std::string& what) {
+void ExpectText(const Picture& p, int x, int y, const std::string& text, int font, uint8_t ink,
+                uint8_t background, const std::string& what) {
     int wrong = 0;
     for (size_t k = 0; k < text.size(); ++k) {
         const uint8_t* glyph = kFontData + (font - 1) * 4096 + static_cast<uint8_t>(text[k]) * 16;
@@ -46,8 +49,9 @@ void ExpectText(const Picture& p, int x, int y, const std::string& text, int fon
                 const bool set = glyph[r - 1] & (0x80 >> (c - 1));
                 const int px = x + 8 * static_cast<int>(k) + c, py = y + r;
                 if (p.At(px, py) != (set ? ink : background) && wrong++ < 5)
-                    ADD_FAILURE() << what << ": '" << text << "' character " << k << " pixel " << px << "," << py
-                                  << " is " << int(p.At(px, py)) << ", expected " << int(set ? ink : background);
+                    ADD_FAILURE() << what << ": '" << text << "' character " << k << " pixel " << px << ","
+                                  << py << " is " << int(p.At(px, py)) << ", expected "
+                                  << int(set ? ink : background);
             }
     }
     EXPECT_EQ(wrong, 0) << what << ": pixels of '" << text << "' wrong";
@@ -55,13 +59,16 @@ void ExpectText(const Picture& p, int x, int y, const std::string& text, int fon
 
 void ExpectInterfacePalette(const Picture& p) {
     ASSERT_EQ(p.dac.size(), 768u);
-    const auto rgb = [&](int i) { return std::vector<int>{p.dac[3 * i], p.dac[3 * i + 1], p.dac[3 * i + 2]}; };
+    const auto rgb = [&](int i) {
+        return std::vector<int>{p.dac[3 * i], p.dac[3 * i + 1], p.dac[3 * i + 2]};
+    };
     EXPECT_EQ(rgb(0), (std::vector<int>{0, 0, 0}));
     EXPECT_EQ(rgb(2), (std::vector<int>{0, 59, 0}));
     EXPECT_EQ(rgb(65), (std::vector<int>{63, 63, 63}));
     EXPECT_EQ(rgb(66), (std::vector<int>{48, 48, 48}));
     EXPECT_EQ(rgb(67), (std::vector<int>{33, 33, 33}));
-    for (int k = 0; k < 32; ++k) EXPECT_EQ(rgb(68 + k), (std::vector<int>{2 * k, 0, 0})) << "band " << k;
+    for (int k = 0; k < 32; ++k)
+        EXPECT_EQ(rgb(68 + k), (std::vector<int>{2 * k, 0, 0})) << "band " << k;
 }
 
 void ExpectBandsOutside(const Picture& p, const std::vector<Box>& boxes) {
@@ -71,20 +78,22 @@ void ExpectBandsOutside(const Picture& p, const std::vector<Box>& boxes) {
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 360; ++x) {
             bool covered = false;
-            for (const Box& b : boxes) covered |= b.Contains(x, y);
+            for (const Box& b : boxes)
+                covered |= b.Contains(x, y);
             if (!covered && p.At(x, y) != Band(y) && wrong++ < 5)
                 ADD_FAILURE() << "band pixel " << x << "," << y << " is " << int(p.At(x, y));
         }
     EXPECT_EQ(wrong, 0);
 }
 
-void ExpectButton(const Picture& p, int x, int y, const std::string& text, int font, const std::string& what) {
+void ExpectButton(const Picture& p, int x, int y, const std::string& text, int font,
+                  const std::string& what) {
     const int w = 8 * static_cast<int>(text.size());
     for (int py = y - 1; py <= y + 18; ++py)
         for (int px = x - 2; px <= x + 2 + w; ++px) {
             uint8_t expected;
             if (px == x - 2)
-                expected = py == y + 18 ? Band(py) : kLit;   // the bottom-left corner is not drawn
+                expected = py == y + 18 ? Band(py) : kLit; // the bottom-left corner is not drawn
             else if (px == x + 2 + w)
                 expected = py == y - 1 ? kLit : kShade;
             else if (py == y - 1)
@@ -92,7 +101,7 @@ void ExpectButton(const Picture& p, int x, int y, const std::string& text, int f
             else if (py == y + 18)
                 expected = kShade;
             else if (px > x && px <= x + w && py > y && py <= y + 16)
-                continue;   // the text cells
+                continue; // the text cells
             else
                 expected = kFace;
             EXPECT_EQ(p.At(px, py), expected) << what << " button pixel " << px << "," << py;
@@ -134,8 +143,10 @@ void ExpectMenuScreen(const Picture& p, const MenuLayout& m, int selected, const
             bool inLabel = false, inMarker = false;
             for (int i = 1; i <= static_cast<int>(m.labels.size()); ++i) {
                 const int ly = m.LabelY(i), lx = X + 15;
-                inLabel |= x > lx && x <= lx + 8 * static_cast<int>(m.labels[i - 1].size()) && y > ly && y <= ly + 16;
-                if (i == selected && x >= X + 7 && x <= X + 11 && y >= m.MarkerY(i) + 2 && y <= m.MarkerY(i) + 6) {
+                inLabel |= x > lx && x <= lx + 8 * static_cast<int>(m.labels[i - 1].size()) && y > ly &&
+                           y <= ly + 16;
+                if (i == selected && x >= X + 7 && x <= X + 11 && y >= m.MarkerY(i) + 2 &&
+                    y <= m.MarkerY(i) + 6) {
                     inMarker = true;
                     const uint8_t cell = kMarker[y - m.MarkerY(i) - 2][x - X - 7];
                     if (cell) expected = cell;

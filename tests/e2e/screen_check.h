@@ -17,7 +17,7 @@ struct Box {
 // A menu as the list draws it.
 struct MenuLayout {
     std::string title;
-    std::vector<std::string> labels;   // code page 437, without codes
+    std::vector<std::string> labels; // code page 437, without codes
     int X = 0, Y = 0, W = 0, H = 0;
     Box TitleButton() const;
     Box Panel() const { return {X, Y, X + W, Y + H}; }
@@ -30,8 +30,8 @@ MenuLayout Layout(const std::string& title, const std::vector<std::string>& labe
 constexpr Box kExitButton{8, 449, 44, 468};
 
 // The glyphs of text (font 1..5) in ink on background, first cell's top-left pixel at (x + 1, y + 1).
-void ExpectText(const Picture& p, int x, int y, const std::string& text, int font, uint8_t ink, uint8_t background,
-                const std::string& what);
+void ExpectText(const Picture& p, int x, int y, const std::string& text, int font, uint8_t ink,
+                uint8_t background, const std::string& what);
 // The interface palette is loaded.
 void ExpectInterfacePalette(const Picture& p);
 // Every pixel outside the boxes shows its menu band (colour 68 + y / 15).

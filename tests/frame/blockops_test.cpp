@@ -13,7 +13,7 @@ constexpr uint16_t kCounts[] = {0, 1, 2, 3, 5, 7};
 constexpr uint8_t kClasses[] = {0, 1, 2, 3, 4};
 
 class BlockOps : public ::testing::TestWithParam<uint8_t> {
-protected:
+  protected:
     void SetUp() override {
         ResetShared();
         Shared.CpuClass = GetParam();
@@ -27,13 +27,15 @@ TEST_P(BlockOps, CopyTouchesExactlyCountBytes) {
     for (uint16_t count : kCounts)
         for (int misalign = 0; misalign < 4; ++misalign) {
             std::array<uint8_t, 24> source{}, target{};
-            for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<uint8_t>(i + 1);
+            for (size_t i = 0; i < source.size(); ++i)
+                source[i] = static_cast<uint8_t>(i + 1);
             target.fill(kUntouched);
             BlockCopy(source.data() + 1, target.data() + 4 + misalign, count);
             for (size_t i = 0; i < target.size(); ++i) {
                 const bool inside = i >= size_t(4 + misalign) && i < size_t(4 + misalign + count);
                 const uint8_t expected = inside ? source[1 + i - (4 + misalign)] : kUntouched;
-                ASSERT_EQ(target[i], expected) << "count " << count << " offset " << misalign << " byte " << i;
+                ASSERT_EQ(target[i], expected)
+                    << "count " << count << " offset " << misalign << " byte " << i;
             }
         }
 }
@@ -54,12 +56,15 @@ TEST_P(BlockOps, FillTouchesExactlyCountBytes) {
 
 TEST_P(BlockOps, LargeCountsCopyAndFillEveryByte) {
     std::array<uint8_t, 1003> source{}, target{};
-    for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<uint8_t>(i * 7 + 3);
+    for (size_t i = 0; i < source.size(); ++i)
+        source[i] = static_cast<uint8_t>(i * 7 + 3);
     BlockCopy(source.data(), target.data(), 1001);
-    for (size_t i = 0; i < 1001; ++i) ASSERT_EQ(target[i], source[i]) << i;
+    for (size_t i = 0; i < 1001; ++i)
+        ASSERT_EQ(target[i], source[i]) << i;
     EXPECT_EQ(target[1001], 0);
     BlockFill(target.data(), 1002, 0xFF);
-    for (size_t i = 0; i < 1002; ++i) ASSERT_EQ(target[i], 0xFF) << i;
+    for (size_t i = 0; i < 1002; ++i)
+        ASSERT_EQ(target[i], 0xFF) << i;
     EXPECT_EQ(target[1002], 0);
 }
 

@@ -19,12 +19,14 @@ TEST(Detection, ExpandedKilobytesAreSixteenBitsWide) {
     const struct {
         uint16_t pages, kilobytes;
     } cases[] = {{0, 0}, {1, 16}, {64, 1024}, {4095, 65520}, {4096, 0}, {4097, 16}, {65535, 65520}};
-    for (const auto& c : cases) EXPECT_EQ(ExpandedPagesToKilobytes(c.pages), c.kilobytes) << c.pages << " pages";
+    for (const auto& c : cases)
+        EXPECT_EQ(ExpandedPagesToKilobytes(c.pages), c.kilobytes) << c.pages << " pages";
 }
 
 TEST(Detection, MemoryLines) {
     EXPECT_EQ(ExpandedMemoryLine(false, 1234), kWhite + "No Expanded Memory Found");
-    EXPECT_EQ(ExpandedMemoryLine(true, ExpandedPagesToKilobytes(4097)), kWhite + "16k Expanded Memory Available");
+    EXPECT_EQ(ExpandedMemoryLine(true, ExpandedPagesToKilobytes(4097)),
+              kWhite + "16k Expanded Memory Available");
     EXPECT_EQ(ExpandedMemoryLine(true, 65520), kWhite + "65520k Expanded Memory Available");
     EXPECT_EQ(ExtendedMemoryLine(false, 99), kWhite + "No Extended Memory Found");
     EXPECT_EQ(ExtendedMemoryLine(true, 0), kWhite + "0k Extended Memory Available");

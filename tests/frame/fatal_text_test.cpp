@@ -39,7 +39,8 @@ TEST(ErrorDescription, KnownCodesAndTheirNeighbours) {
         {-1, "Unknown Error code"},
         {-203, "Unknown Error code"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ErrorDescription(c.code), c.text) << "code " << c.code;
+    for (const auto& c : cases)
+        EXPECT_EQ(ErrorDescription(c.code), c.text) << "code " << c.code;
 }
 
 TEST(FatalReport, LinesAroundTheRuntimeErrorLine) {

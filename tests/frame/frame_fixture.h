@@ -15,7 +15,7 @@
 #include "screen/video.h"
 
 class FrameTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         // A machine whose user does nothing for a while: polls that find nothing pending only
         // let virtual time pass.
@@ -43,11 +43,15 @@ protected:
     // Row (0-based) of the text screen: its characters, trailing blanks removed.
     static std::string TextRow(int row) {
         std::string s;
-        for (int c = 0; c < pc::kTextColumns; ++c) s += static_cast<char>(pc::TextMemory()[(row * pc::kTextColumns + c) * 2]);
-        while (!s.empty() && s.back() == ' ') s.pop_back();
+        for (int c = 0; c < pc::kTextColumns; ++c)
+            s += static_cast<char>(pc::TextMemory()[(row * pc::kTextColumns + c) * 2]);
+        while (!s.empty() && s.back() == ' ')
+            s.pop_back();
         return s;
     }
-    static uint8_t TextAttr(int row, int column) { return pc::TextMemory()[(row * pc::kTextColumns + column) * 2 + 1]; }
+    static uint8_t TextAttr(int row, int column) {
+        return pc::TextMemory()[(row * pc::kTextColumns + column) * 2 + 1];
+    }
 
     std::filesystem::path previous, dir;
 };

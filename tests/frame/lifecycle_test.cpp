@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class Startup : public FrameTest {
-protected:
+  protected:
     void Detect() {
         pc::ConsoleInit();
         ShowDetectionScreen();
@@ -33,7 +33,8 @@ std::string Shown(std::string_view line) {
             s += line[i];
         }
     }
-    while (!s.empty() && s.back() == ' ') s.pop_back();
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
     return s;
 }
 
@@ -44,15 +45,22 @@ TEST_F(Startup, DetectionLinesOnRows17To23InWhite) {
     EXPECT_EQ(Shared.CpuClass, 4);
     EXPECT_EQ(Shared.MousePresent, 1);
     EXPECT_EQ(Shared.ScreenShotsAvailable, 0);
-    EXPECT_EQ(std::memcmp(pc::TextMemory(), kStartupLogo, sizeof kStartupLogo), 0) << "the logo fills rows 1 to 16";
+    EXPECT_EQ(std::memcmp(pc::TextMemory(), kStartupLogo, sizeof kStartupLogo), 0)
+        << "the logo fills rows 1 to 16";
     const char* lines[] = {
-        "80486 CPU Detected (32 Bit Code Enabled)", "No Expanded Memory Found", "No Extended Memory Found",
-        "Mouse Detected", "Screen Shots Are Off", "", "Initializing . . .",
+        "80486 CPU Detected (32 Bit Code Enabled)",
+        "No Expanded Memory Found",
+        "No Extended Memory Found",
+        "Mouse Detected",
+        "Screen Shots Are Off",
+        "",
+        "Initializing . . .",
     };
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(TextRow(16 + i), lines[i]) << "row " << 17 + i;
         for (size_t c = 0; c < std::strlen(lines[i]); ++c)
-            EXPECT_EQ(TextAttr(16 + i, static_cast<int>(c)) & 0x0F, 0x0F) << "row " << 17 + i << " column " << c + 1;
+            EXPECT_EQ(TextAttr(16 + i, static_cast<int>(c)) & 0x0F, 0x0F)
+                << "row " << 17 + i << " column " << c + 1;
     }
     EXPECT_EQ(TextRow(23), "");
     EXPECT_EQ(pc::TheMachine().cursorStart, 14);
@@ -98,7 +106,7 @@ TEST_F(Startup, StartupEndsInTheInterfaceLayoutWithTheHookInstalled) {
 namespace {
 
 class Shutdown : public FrameTest {
-protected:
+  protected:
     void SetUp() override {
         FrameTest::SetUp();
         RunInitialisers();
@@ -112,7 +120,7 @@ TEST_F(Shutdown, ErasesTheIssueFilesReleasesTheHeapAndWritesTheClosingLines) {
     std::ofstream(dir / "REZUDURU.IDX") << "index";
     std::ofstream(dir / "REZUDURU.TXT") << "texts";
     std::ofstream(dir / "KEEP.ME") << "mine";
-    pc::HeapGet(500, PC_HERE);   // something allocated after the menu tree
+    pc::HeapGet(500, PC_HERE); // something allocated after the menu tree
     const uint32_t freeAtMark = pc::HeapMemAvail();
 
     RunShutdown();
@@ -120,10 +128,11 @@ TEST_F(Shutdown, ErasesTheIssueFilesReleasesTheHeapAndWritesTheClosingLines) {
     EXPECT_FALSE(fs::exists(dir / "REZUDURU.IDX"));
     EXPECT_FALSE(fs::exists(dir / "REZUDURU.TXT"));
     EXPECT_TRUE(fs::exists(dir / "KEEP.ME"));
-    EXPECT_GT(pc::HeapMemAvail(), freeAtMark + 500);   // the block and every menu item are free again
+    EXPECT_GT(pc::HeapMemAvail(), freeAtMark + 500); // the block and every menu item are free again
     EXPECT_EQ(pc::HeapMark(), Shared.HeapMark);
     EXPECT_EQ(pc::Display().kind, pc::DisplayKind::Text);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(TextRow(i), Shown(kClosingLines[i])) << "closing line " << i + 1;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(TextRow(i), Shown(kClosingLines[i])) << "closing line " << i + 1;
     EXPECT_EQ(TextRow(3), "");
     EXPECT_EQ(pc::ConsoleRow(), 5);
     EXPECT_EQ(pc::GetExitHook(), nullptr);
@@ -155,7 +164,8 @@ TEST_F(Report, AnIoErrorGivesTheReportAndExitCodeZero) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(pc::Display().kind, pc::DisplayKind::Text);
     const std::vector<std::string> expected = FatalReportLines(2, {7, 42});
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(TextRow(i), expected[i].substr(0, expected[i].find_last_not_of(' ') + 1)) << i;
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(TextRow(i), expected[i].substr(0, expected[i].find_last_not_of(' ') + 1)) << i;
     EXPECT_EQ(TextRow(3), "  Runtime Error : 2 [File not found] at 7:42");
     EXPECT_EQ(pc::GetExitHook(), nullptr);
 }

@@ -5,7 +5,7 @@
 namespace {
 
 class Dispatch : public MenuScreenTest {
-protected:
+  protected:
     void SetUp() override {
         MenuScreenTest::SetUp();
         BuildMenuTree();
@@ -16,20 +16,18 @@ protected:
 
 TEST_F(Dispatch, SubmenusPushTheMenuToReturnTo) {
     CurrentMenu = 1;
-    DispatchAction(1);   // "Reviews"
+    DispatchAction(1); // "Reviews"
     EXPECT_EQ(CurrentMenu, 7);
     EXPECT_EQ(MenuDepth, 1);
     EXPECT_EQ(MenuState[1].returnMenu, 1);
-    DispatchAction(3);   // the third group
+    DispatchAction(3); // the third group
     EXPECT_EQ(CurrentMenu, 12);
     EXPECT_EQ(MenuDepth, 2);
     EXPECT_EQ(MenuState[2].returnMenu, 7);
 }
 
 TEST_F(Dispatch, MusicChoicesLandOnTheMainMenu) {
-    const struct {
-        uint8_t item, musicOn;
-    } cases[] = {{1, 1}, {2, 1}, {3, 1}, {4, 0}};
+    const struct { uint8_t item, musicOn; } cases[] = {{1, 1}, {2, 1}, {3, 1}, {4, 0}};
     for (const auto& c : cases) {
         CurrentMenu = 4;
         MenuDepth = 0;
@@ -62,7 +60,7 @@ TEST_F(Dispatch, InertAndEmptyItemsChangeNothing) {
     MenuDepth = 1;
     DispatchAction(1);
     DispatchAction(2);
-    DispatchAction(3);   // no item in the slot
+    DispatchAction(3); // no item in the slot
     EXPECT_EQ(CurrentMenu, 9);
     EXPECT_EQ(MenuDepth, 1);
 }

@@ -4,7 +4,7 @@
 namespace {
 
 class MouseHit : public MenuScreenTest {
-protected:
+  protected:
     void SetUp() override {
         MenuScreenTest::SetUp();
         Shared.MousePresent = 1;
@@ -17,8 +17,14 @@ protected:
     }
     static void AddArea(int left, int top, int right, int bottom) {
         HotArea& a = HotAreaTable.area[++HotAreaTable.count];
-        a = HotArea{static_cast<uint16_t>(left), static_cast<uint16_t>(top), static_cast<uint16_t>(right),
-                    static_cast<uint16_t>(bottom), 0, 0, HotAreaTable.count, 0};
+        a = HotArea{static_cast<uint16_t>(left),
+                    static_cast<uint16_t>(top),
+                    static_cast<uint16_t>(right),
+                    static_cast<uint16_t>(bottom),
+                    0,
+                    0,
+                    HotAreaTable.count,
+                    0};
     }
     static uint16_t Click() {
         pc::AddMousePress();
@@ -34,14 +40,12 @@ TEST_F(MouseHit, EdgesAreInclusive) {
         int left, top, right, bottom;
         bool hit;
     } cases[] = {
-        {0, 0, 0, 0, true},     // the hot spot itself
-        {-10, 0, 0, 0, true},   // on the right edge
-        {0, -10, 0, 0, true},   // on the bottom edge
-        {0, 0, 10, 10, true},   // on the top-left corner
-        {-10, -10, -1, 10, false},
-        {-10, -10, 10, -1, false},
-        {1, -10, 10, 10, false},
-        {-10, 1, 10, 10, false},
+        {0, 0, 0, 0, true},   // the hot spot itself
+        {-10, 0, 0, 0, true}, // on the right edge
+        {0, -10, 0, 0, true}, // on the bottom edge
+        {0, 0, 10, 10, true}, // on the top-left corner
+        {-10, -10, -1, 10, false}, {-10, -10, 10, -1, false},
+        {1, -10, 10, 10, false},   {-10, 1, 10, 10, false},
     };
     for (const auto& c : cases) {
         ClearHotAreas();
@@ -51,11 +55,11 @@ TEST_F(MouseHit, EdgesAreInclusive) {
 }
 
 TEST_F(MouseHit, TheHighestNumberedAreaWins) {
-    AddArea(hx - 20, hy - 20, hx + 20, hy + 20);   // 1
-    AddArea(hx - 5, hy - 5, hx + 5, hy + 5);       // 2
-    AddArea(hx + 1, hy + 1, hx + 30, hy + 30);     // 3, misses
+    AddArea(hx - 20, hy - 20, hx + 20, hy + 20); // 1
+    AddArea(hx - 5, hy - 5, hx + 5, hy + 5);     // 2
+    AddArea(hx + 1, hy + 1, hx + 30, hy + 30);   // 3, misses
     EXPECT_EQ(Click(), 2);
-    AddArea(hx, hy, hx, hy);                       // 4
+    AddArea(hx, hy, hx, hy); // 4
     EXPECT_EQ(Click(), 4);
 }
 
@@ -80,7 +84,7 @@ TEST_F(MouseHit, NoPressNoHit) {
 
 TEST_F(MouseHit, TheClickCountsWhereThePointerIsNow) {
     AddArea(0, 0, 60, 60);
-    pc::SetMouseUnits(20, 10);   // pointer near (11, 24)
+    pc::SetMouseUnits(20, 10); // pointer near (11, 24)
     EXPECT_EQ(Click(), 1);
     pc::SetMouseUnits(600, 190);
     EXPECT_EQ(Click(), 0);

@@ -10,7 +10,7 @@ constexpr uint8_t kMarker[5][5] = {
 };
 
 class MenuList : public MenuScreenTest {
-protected:
+  protected:
     // The marker of area a is drawn (or erased to the panel face).
     static void ExpectMarker(int a, bool drawn) {
         const HotArea& h = HotAreaTable.area[a];
@@ -72,10 +72,10 @@ TEST_F(MenuList, MainMenuGeometry) {
     EXPECT_EQ(At(251, 182), 65);
     EXPECT_EQ(At(109, 183), 65);
     EXPECT_EQ(At(250, 183), 65);
-    EXPECT_EQ(At(251, 183), 67);   // corner
+    EXPECT_EQ(At(251, 183), 67); // corner
     EXPECT_EQ(At(109, 184), 65);
     EXPECT_EQ(At(110, 316), 65);
-    EXPECT_EQ(At(109, 317), 65);   // corner
+    EXPECT_EQ(At(109, 317), 65); // corner
     EXPECT_EQ(At(110, 317), 67);
     EXPECT_EQ(At(251, 318), 67);
     EXPECT_EQ(At(250, 184), 67);
@@ -93,21 +93,25 @@ TEST_F(MenuList, MainMenuGeometry) {
 
     // The first item is selected: its marker covers x 116..120, y 192..196, its label is green.
     ExpectMarker(2, true);
-    for (int a = 3; a <= 8; ++a) ExpectMarker(a, false);
+    for (int a = 3; a <= 8; ++a)
+        ExpectMarker(a, false);
     EXPECT_EQ(LabelInk(2), std::vector<uint8_t>{2});
-    for (int a = 3; a <= 8; ++a) EXPECT_EQ(LabelInk(a), std::vector<uint8_t>{0}) << "area " << a;
+    for (int a = 3; a <= 8; ++a)
+        EXPECT_EQ(LabelInk(a), std::vector<uint8_t>{0}) << "area " << a;
     // The first label's cells start at (125, 188): nothing of it left of x 125 or above y 188.
-    for (int y = 186; y <= 205; ++y) EXPECT_EQ(At(124, y), 66) << y;
+    for (int y = 186; y <= 205; ++y)
+        EXPECT_EQ(At(124, y), 66) << y;
     bool inked = false;
-    for (int x = 125; x < 133; ++x) inked |= At(x, 188 + 6) == 2;
+    for (int x = 125; x < 133; ++x)
+        inked |= At(x, 188 + 6) == 2;
     EXPECT_TRUE(inked);
 
     // The title button "Main Menu" (font 4): 9 cells at x = (360 - 72) / 2 = 144, y = 159.
     EXPECT_EQ(At(142, 158), 65);
     EXPECT_EQ(At(142, 176), 65);
-    EXPECT_EQ(At(142, 177), 7);   // the bottom-left corner is not drawn
+    EXPECT_EQ(At(142, 177), 7); // the bottom-left corner is not drawn
     EXPECT_EQ(At(143, 177), 67);
-    EXPECT_EQ(At(218, 158), 65);  // x + 2 + w
+    EXPECT_EQ(At(218, 158), 65); // x + 2 + w
     EXPECT_EQ(At(218, 177), 67);
     EXPECT_EQ(At(219, 170), 7);
 }
@@ -130,13 +134,14 @@ TEST_F(MenuList, QuitButtonCoversItsBox) {
     EXPECT_EQ(At(9, 450), 66);
     // Black text on the face, nothing else.
     for (int y = 450; y <= 467; ++y)
-        for (int x = 9; x <= 43; ++x) EXPECT_TRUE(At(x, y) == 66 || At(x, y) == 0) << x << "," << y;
+        for (int x = 9; x <= 43; ++x)
+            EXPECT_TRUE(At(x, y) == 66 || At(x, y) == 0) << x << "," << y;
 }
 
 TEST_F(MenuList, PlacementOfTheReleaseMenus) {
     const struct {
         uint8_t sortType, menu;
-        int top;   // of the first area
+        int top; // of the first area
     } cases[] = {
         // H = 64 for three items; the group menus 10..19 sit higher under sort type 1.
         {1, 10, (470 - 64) / 2 - 90 + 8}, {1, 19, (470 - 64) / 2 - 90 + 8}, {1, 9, (460 - 64) / 2 + 20 + 8},
@@ -165,7 +170,8 @@ TEST_F(MenuList, UntitledMenuIsCentredInTheUpperScreen) {
     EXPECT_EQ(At(145, 207), 65);
     EXPECT_EQ(At(144, 207), 7);
     // No title button above the panel.
-    for (int y = 150; y < 207; ++y) EXPECT_EQ(At(180, y), 7) << y;
+    for (int y = 150; y < 207; ++y)
+        EXPECT_EQ(At(180, y), 7) << y;
 }
 
 TEST_F(MenuList, ItemsWithoutAKindGetNoArea) {
@@ -185,26 +191,20 @@ TEST_F(MenuList, SelectionMovesAndWraps) {
         uint16_t key;
         uint8_t selection, result;
     } cases[] = {
-        {255, 0, 2, 0},   // first visit: the first item
-        {255, 13, 2, 0},  // Enter before anything is selected gives nothing
-        {2, 335, 3, 0},   // Down
-        {4, 335, 5, 0},
-        {5, 335, 2, 0},   // Down on the last: the first
-        {3, 9, 4, 0},     // Tab is Down
-        {5, 9, 2, 0},
-        {4, 327, 3, 0},   // Up
-        {2, 327, 5, 0},   // Up on the first: the last
-        {3, 270, 2, 0},   // Shift-Tab is Up
-        {2, 270, 5, 0},
-        {3, 13, 3, 2},    // Enter: the item of the area
-        {5, 13, 5, 4},
-        {3, 0, 3, 0},
-        {3, 330, 3, 0},   // Left arrow: nothing
-        {3, 'A', 3, 0},
-        {3, 27, 3, 0},
-        {9, 0, 2, 0},     // the menu has become shorter than its selection: the first
-        {9, 335, 2, 0},
-        {9, 327, 5, 0},
+        {255, 0, 2, 0},                  // first visit: the first item
+        {255, 13, 2, 0},                 // Enter before anything is selected gives nothing
+        {2, 335, 3, 0},                  // Down
+        {4, 335, 5, 0},  {5, 335, 2, 0}, // Down on the last: the first
+        {3, 9, 4, 0},                    // Tab is Down
+        {5, 9, 2, 0},    {4, 327, 3, 0}, // Up
+        {2, 327, 5, 0},                  // Up on the first: the last
+        {3, 270, 2, 0},                  // Shift-Tab is Up
+        {2, 270, 5, 0},  {3, 13, 3, 2},  // Enter: the item of the area
+        {5, 13, 5, 4},   {3, 0, 3, 0},
+        {3, 330, 3, 0}, // Left arrow: nothing
+        {3, 'A', 3, 0},  {3, 27, 3, 0},
+        {9, 0, 2, 0}, // the menu has become shorter than its selection: the first
+        {9, 335, 2, 0},  {9, 327, 5, 0},
         {9, 13, 2, 0},
     };
     for (const auto& c : cases) {
@@ -243,7 +243,8 @@ TEST_F(MenuList, AMenuWithoutSelectableItemsHasNoSelection) {
     EXPECT_EQ(MenuState[9].selection, 0);
     EXPECT_EQ(MoveSelection(13, false), 0);
     for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 360; ++x) ASSERT_NE(At(x, y), 2) << "something green at " << x << "," << y;
+        for (int x = 0; x < 360; ++x)
+            ASSERT_NE(At(x, y), 2) << "something green at " << x << "," << y;
 }
 
 TEST_F(MenuList, MovingRedrawsOnlyTheTwoRows) {
@@ -266,7 +267,8 @@ TEST_F(MenuList, MovingRedrawsOnlyTheTwoRows) {
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 360; ++x) {
             if (before[y * 360 + x] == after[y * 360 + x]) continue;
-            const bool inRows = y >= first.top - 2 && y <= second.top + 13 && x >= first.markerX && x <= first.right;
+            const bool inRows =
+                y >= first.top - 2 && y <= second.top + 13 && x >= first.markerX && x <= first.right;
             ASSERT_TRUE(inRows) << "changed " << x << "," << y;
         }
 }
@@ -286,7 +288,7 @@ TEST_F(MenuList, EnterAndUnchangedSelectionDrawNothing) {
 
 TEST_F(MenuList, ForcedRedrawShowsTheRememberedSelection) {
     MakeMenu(9, "T", {{"One", 1}, {"Two", 1}, {"Three", 1}});
-    MenuState[9].selection = 4;   // remembered from an earlier visit
+    MenuState[9].selection = 4; // remembered from an earlier visit
     CurrentMenu = 9;
     ExitButtonArea();
     DrawMenuList();

@@ -18,7 +18,7 @@
 #include "screen/video.h"
 
 class MenuScreenTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         // A machine whose user does nothing for a while: polls that find nothing pending only
         // let virtual time pass.
@@ -35,11 +35,12 @@ protected:
         pc::HeapReset(pc::kDefaultHeapCap);
         InitFontLocator();
         ASSERT_TRUE(SetTweakedMode(7, 360, 480, 1));
-        ClearScreen(7);   // a background none of the widgets uses
+        ClearScreen(7); // a background none of the widgets uses
     }
 
     // Menu m with the given labels and kinds; items are numbered from 1.
-    static void MakeMenu(uint8_t m, std::string_view title, const std::vector<std::pair<std::string, uint8_t>>& items) {
+    static void MakeMenu(uint8_t m, std::string_view title,
+                         const std::vector<std::pair<std::string, uint8_t>>& items) {
         MenuState[m].title.Assign(title);
         MenuState[m].itemCount = static_cast<uint8_t>(items.size());
         for (size_t i = 0; i < items.size(); ++i) {

@@ -13,7 +13,7 @@
 namespace {
 
 class MenuTree : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetShared();
         ResetMenus();
@@ -21,9 +21,13 @@ protected:
     }
 };
 
-std::string Label(uint8_t menu, uint8_t item) { return std::string(MenuTable[menu][item]->label.View()); }
+std::string Label(uint8_t menu, uint8_t item) {
+    return std::string(MenuTable[menu][item]->label.View());
+}
 
-std::string Cut40(std::string_view s) { return std::string(s.substr(0, 40)); }
+std::string Cut40(std::string_view s) {
+    return std::string(s.substr(0, 40));
+}
 
 } // namespace
 
@@ -57,14 +61,16 @@ TEST_F(MenuTree, TitlesAndCounts) {
         EXPECT_EQ(MenuState[c.menu].title.View(), c.title);
         EXPECT_EQ(MenuState[c.menu].itemCount, c.count) << "menu " << int(c.menu);
         for (int i = 1; i <= kMenuItemSlots; ++i) {
-            EXPECT_EQ(MenuTable[c.menu][i] != nullptr, i <= c.count) << "menu " << int(c.menu) << " item " << i;
+            EXPECT_EQ(MenuTable[c.menu][i] != nullptr, i <= c.count)
+                << "menu " << int(c.menu) << " item " << i;
             EXPECT_EQ(MenuAllocated[c.menu][i], i <= c.count ? 1 : 0);
         }
     }
     for (int m = 9; m <= kMenuCount; ++m) {
         EXPECT_TRUE(MenuState[m].title.Empty()) << "menu " << m;
         EXPECT_EQ(MenuState[m].itemCount, 0) << "menu " << m;
-        for (int i = 1; i <= kMenuItemSlots; ++i) EXPECT_EQ(MenuTable[m][i], nullptr);
+        for (int i = 1; i <= kMenuItemSlots; ++i)
+            EXPECT_EQ(MenuTable[m][i], nullptr);
     }
 }
 
@@ -112,8 +118,10 @@ TEST_F(MenuTree, StaticItems) {
         EXPECT_EQ(item->kind, c.kind) << "menu " << int(c.menu) << " item " << int(c.item);
         EXPECT_EQ(item->argument, c.argument) << "menu " << int(c.menu) << " item " << int(c.item);
     }
-    for (int i = 1; i <= 2; ++i) EXPECT_FALSE(AdvertisementLabels[i].empty());
-    for (int i = 1; i <= 8; ++i) EXPECT_FALSE(OtherReviewLabels[i].empty());
+    for (int i = 1; i <= 2; ++i)
+        EXPECT_FALSE(AdvertisementLabels[i].empty());
+    for (int i = 1; i <= 8; ++i)
+        EXPECT_FALSE(OtherReviewLabels[i].empty());
 }
 
 TEST_F(MenuTree, GroupMenuListsTheTenGroupsThenOther) {
@@ -148,12 +156,12 @@ TEST_F(MenuTree, ReviewsLeadsToTheMenuOfTheSortType) {
 }
 
 TEST_F(MenuTree, HeapMarkIsTakenBeforeTheFirstItem) {
-    pc::HeapGet(100, PC_HERE);   // something allocated before the tree
+    pc::HeapGet(100, PC_HERE); // something allocated before the tree
     const pc::HeapMarker before = pc::HeapMark();
     const uint32_t freeBefore = pc::HeapMemAvail();
     BuildMenuTree();
     EXPECT_EQ(Shared.HeapMark, before);
-    EXPECT_LE(pc::HeapMemAvail() + 58 * sizeof(MenuItem), freeBefore);   // 58 items of the static menus
+    EXPECT_LE(pc::HeapMemAvail() + 58 * sizeof(MenuItem), freeBefore); // 58 items of the static menus
     pc::HeapRelease(Shared.HeapMark);
     EXPECT_EQ(pc::HeapMemAvail(), freeBefore);
 }
