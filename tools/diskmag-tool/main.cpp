@@ -1,0 +1,69 @@
+// diskmag-tool: checks the issue's editable sources and packs them into the program's byte images.
+#include <iostream>
+#include <string>
+#include "embed.h"
+#include "images.h"
+#include "sources.h"
+
+namespace {
+
+int Usage() {
+    std::cerr << "usage:\n"
+                 "  diskmag-tool check DIR                check the issue sources in DIR, write nothing\n"
+                 "  diskmag-tool pack DIR OUT             check, then write every image into OUT\n"
+                 "  diskmag-tool pack-tables DIR OUT      check and write only the table images (groups,\n"
+                 "                                        priors, labels, ticker) from groups.txt, menus.txt\n"
+                 "                                        and ticker.txt\n"
+                 "  diskmag-tool embed-tables OUT FILE    write the C++ source of the tables packed in OUT\n";
+    return 2;
+}
+
+// Loads and checks; prints the messages and a count. True when there is no error.
+bool Load(const std::string& dir, tool::Scope scope, tool::Issue& issue) {
+    tool::Diagnostics diags;
+    issue = tool::LoadIssue(dir, scope, diags);
+    diags.Print(std::cerr);
+    if (diags.ErrorCount() || diags.WarningCount())
+        std::cerr << dir << ": " << diags.ErrorCount() << " error(s), " << diags.WarningCount() << " warning(s)\n";
+    return diags.ErrorCount() == 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return Usage();
+    const std::string command = argv[1];
+    if (command == "check" && argc == 3) {
+        tool::Issue issue;
+        if (!Load(argv[2], tool::Scope::All, issue)) return 1;
+        std::cout << argv[2] << ": the sources are valid (" << issue.releases.size() << " releases, "
+                  << tool::kTextCount << " texts)\n";
+        return 0;
+    }
+    if ((command == "pack" || command == "pack-tables") && argc == 4) {
+        const bool tablesOnly = command == "pack-tables";
+        tool::Issue issue;
+        if (!Load(argv[2], tablesOnly ? tool::Scope::Tables : tool::Scope::All, issue)) {
+            std::cerr << "nothing written\n";
+            return 1;
+        }
+        const auto images = tablesOnly ? tool::BuildTableImages(issue) : tool::BuildAllImages(issue);
+        std::string error;
+        if (!tool::WriteImages(argv[3], images, error)) {
+            std::cerr << error << '\n';
+            return 1;
+        }
+        std::cout << "Packed " << argv[2] << " into " << argv[3] << '\n';
+        tool::PrintInventory(std::cout, issue, images, tablesOnly);
+        return 0;
+    }
+    if (command == "embed-tables" && argc == 4) {
+        std::string error;
+        if (!tool::EmbedTables(argv[2], argv[3], error)) {
+            std::cerr << error << '\n';
+            return 1;
+        }
+        return 0;
+    }
+    return Usage();
+}

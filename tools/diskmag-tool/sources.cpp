@@ -1,0 +1,634 @@
+#include "sources.h"
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include "encode.h"
+
+namespace fs = std::filesystem;
+
+namespace tool {
+namespace {
+
+struct SourceFile {
+    bool found = false;
+    std::vector<std::string> lines;   // without line ends (LF; a CR before it is dropped)
+    bool endsWithNewline = false;
+};
+
+SourceFile ReadSource(const std::string& path) {
+    SourceFile file;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return file;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    std::string content = buffer.str();
+    file.found = true;
+    if (content.rfind("\xEF\xBB\xBF", 0) == 0) content.erase(0, 3);   // a byte-order mark
+    file.endsWithNewline = !content.empty() && content.back() == '\n';
+    if (file.endsWithNewline) content.pop_back();
+    if (content.empty() && !file.endsWithNewline) return file;
+    size_t start = 0;
+    while (true) {
+        const size_t end = content.find('\n', start);
+        std::string line = content.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        file.lines.push_back(std::move(line));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return file;
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+bool IsBlank(std::string_view s) { return Trim(s).empty(); }
+
+std::string Quote(std::string_view s) { return "'" + std::string(s) + "'"; }
+
+// The character column (1-based) of byte offset `offset` of a UTF-8 line.
+int ColumnOf(std::string_view line, size_t offset) {
+    return CountCharacters(line.substr(0, std::min(offset, line.size()))) + 1;
+}
+
+// A whole number in lo..hi; reports and returns nullopt otherwise.
+std::optional<long long> ParseInteger(std::string_view text, long long lo, long long hi, const std::string& what,
+                                      const Where& at, Diagnostics& diags) {
+    const std::string range = std::to_string(lo) + ".." + std::to_string(hi);
+    long long value = 0;
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    if (text.empty()) {
+        diags.Error(at, what + " needs a whole number " + range);
+        return std::nullopt;
+    }
+    const bool digitsOnly = std::all_of(text.begin() + (text[0] == '-' ? 1 : 0), text.end(),
+                                        [](char c) { return c >= '0' && c <= '9'; }) &&
+                            text != "-";
+    const auto [ptr, ec] = std::from_chars(first, last, value);
+    if (!digitsOnly || ptr != last || ec == std::errc::invalid_argument) {
+        diags.Error(at, what + " must be a whole number " + range + " (digits only), not " + Quote(text));
+        return std::nullopt;
+    }
+    if (ec == std::errc::result_out_of_range || value < lo || value > hi) {
+        diags.Error(at, what + " is " + std::string(text) + ", out of range: allowed " + range);
+        return std::nullopt;
+    }
+    return value;
+}
+
+int DaysInMonth(int month, int year) {
+    static const int kDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month == 2 && year % 4 == 0 && (year % 100 != 0 || year % 400 == 0)) return 29;
+    return kDays[month];
+}
+
+// ---- release files ----------------------------------------------------------------------------
+
+enum class Kind { String, Byte, Size, Date };
+
+struct FieldSpec {
+    const char* key;
+    Kind kind;
+    int limit;   // String: capacity in bytes; Byte: the largest value
+    std::string Release::*text = nullptr;
+    uint8_t Release::*byte = nullptr;
+    int32_t Release::*size = nullptr;
+    // String fields shown on the review page's data sheet: the label that precedes the value
+    // on its display line, which is cut at 39 bytes.
+    const char* sheetLabel = nullptr;
+};
+
+constexpr int kDisplayLineBytes = 39;
+
+const FieldSpec kFields[] = {
+    {"title", Kind::String, 35, &Release::title},
+    {"file", Kind::String, 29, &Release::fileName, nullptr, nullptr, "File Name     :"},
+    {"disks", Kind::Byte, 255, nullptr, &Release::diskCount},
+    {"group", Kind::Byte, kGroupCount, nullptr, &Release::group},
+    {"group-text", Kind::String, 10, &Release::groupText, nullptr, nullptr, "Group         :"},
+    {"distributor", Kind::String, 30, &Release::distributor, nullptr, nullptr, "Distributed by:"},
+    {"date", Kind::Date, 8, &Release::releaseDate},
+    {"installed-size", Kind::Size, 0, nullptr, nullptr, &Release::installedSize},
+    {"zip-size", Kind::Size, 0, nullptr, nullptr, &Release::zipSize},
+    {"game-type", Kind::Byte, kGameTypeCount, nullptr, &Release::gameType},
+    {"game-type-text", Kind::String, 35, &Release::gameTypeText, nullptr, nullptr, "Game Type     :"},
+    {"sound", Kind::String, 40, &Release::soundSupport, nullptr, nullptr, "Sound :"},
+    {"video", Kind::String, 40, &Release::videoSupport, nullptr, nullptr, "Video :"},
+    {"install-1", Kind::String, 29, &Release::installNote1},
+    {"install-2", Kind::String, 29, &Release::installNote2},
+    {"review-time", Kind::String, 10, &Release::reviewTime},
+    {"docs", Kind::String, 40, &Release::docs, nullptr, nullptr, "Docs  :"},
+    {"cheats", Kind::String, 40, &Release::cheats, nullptr, nullptr, "Cheats:"},
+    {"reviewer", Kind::String, 20, &Release::reviewer},
+    {"playability", Kind::Byte, 10, nullptr, &Release::playability},
+    {"graphics", Kind::Byte, 10, nullptr, &Release::graphics},
+    {"originality", Kind::Byte, 10, nullptr, &Release::originality},
+    {"sound-score", Kind::Byte, 10, nullptr, &Release::soundScore},
+    {"bonus", Kind::Byte, 255, nullptr, &Release::bonus},
+    {"penalty", Kind::Byte, 255, nullptr, &Release::penalty},
+    {"first-shot", Kind::Byte, kLastShot, nullptr, &Release::firstShot},
+    {"shot-count", Kind::Byte, kLastShot, nullptr, &Release::shotCount},
+};
+
+std::string KeyList() {
+    std::string list;
+    for (const FieldSpec& f : kFields) list += (list.empty() ? "" : ", ") + std::string(f.key);
+    return list;
+}
+
+struct HeaderValue {
+    int line = 0;
+    int column = 0;        // of the value
+    std::string text;      // as written (UTF-8)
+    std::string encoded;   // String fields: the code page 437 bytes
+};
+
+// Parses one release file; the lines of its keys are kept for the checks across releases.
+Release ParseRelease(const std::string& path, const SourceFile& file, std::map<std::string, HeaderValue>& header,
+                     Diagnostics& diags) {
+    Release r;
+    r.source = path;
+    size_t n = 0;
+    int separator = 0;
+    for (; n < file.lines.size(); ++n) {
+        const std::string& line = file.lines[n];
+        const int lineNo = static_cast<int>(n) + 1;
+        if (Trim(line) == "---") {
+            separator = lineNo;
+            ++n;
+            break;
+        }
+        if (line.empty() || line[0] == '#' || IsBlank(line)) continue;
+        const size_t colon = line.find(':');
+        if (colon == std::string::npos) {
+            diags.Error({path, lineNo, 1}, "expected a header line 'key: value' or the line '---' that ends the header");
+            continue;
+        }
+        const std::string key(Trim(std::string_view(line).substr(0, colon)));
+        const FieldSpec* spec = nullptr;
+        for (const FieldSpec& f : kFields)
+            if (key == f.key) spec = &f;
+        if (!spec) {
+            diags.Error({path, lineNo, 1}, "unknown key " + Quote(key) + " (the keys are: " + KeyList() + ")");
+            continue;
+        }
+        if (auto it = header.find(key); it != header.end()) {
+            diags.Error({path, lineNo, 1},
+                        "key " + Quote(key) + " given twice (first on line " + std::to_string(it->second.line) + ")");
+            continue;
+        }
+        size_t valueStart = colon + 1;
+        while (valueStart < line.size() && (line[valueStart] == ' ' || line[valueStart] == '\t')) ++valueStart;
+        HeaderValue value{lineNo, ColumnOf(line, valueStart), std::string(Trim(std::string_view(line).substr(colon + 1))),
+                          {}};
+        const Where at{path, lineNo, value.column};
+        switch (spec->kind) {
+        case Kind::String: {
+            const Encoded e = EncodeLine(value.text, Markup::Codes, at, diags, value.column);
+            if (e.ok && static_cast<int>(e.bytes.size()) > spec->limit)
+                diags.Error(at, Quote(key) + " is " + std::to_string(e.bytes.size()) + " bytes; its field holds " +
+                                    std::to_string(spec->limit) + " (inline codes count 2 bytes each)");
+            value.encoded = e.bytes;
+            r.*(spec->text) = e.bytes;
+            break;
+        }
+        case Kind::Byte:
+            if (auto v = ParseInteger(value.text, 0, spec->limit, Quote(key), at, diags))
+                r.*(spec->byte) = static_cast<uint8_t>(*v);
+            break;
+        case Kind::Size:
+            if (auto v = ParseInteger(value.text, 0, INT32_MAX, Quote(key) + " (bytes)", at, diags))
+                r.*(spec->size) = static_cast<int32_t>(*v);
+            break;
+        case Kind::Date: {
+            const std::string& t = value.text;
+            const auto digit = [&](size_t i) { return t[i] >= '0' && t[i] <= '9'; };
+            const bool shape = t.size() == 8 && digit(0) && digit(1) && t[2] == '-' && digit(3) && digit(4) &&
+                               t[5] == '-' && digit(6) && digit(7);
+            if (!shape) {
+                diags.Error(at, "'date' must be MM-DD-YY, two digits each (e.g. 09-14-93), not " + Quote(t));
+                break;
+            }
+            const int month = std::stoi(t.substr(0, 2)), day = std::stoi(t.substr(3, 2)),
+                      year = 1900 + std::stoi(t.substr(6, 2));
+            if (month < 1 || month > 12)
+                diags.Error(at, "'date' " + t + " has month " + t.substr(0, 2) + "; months are 01..12");
+            else if (day < 1 || day > DaysInMonth(month, year))
+                diags.Error(at, "'date' " + t + " has day " + t.substr(3, 2) + "; month " + t.substr(0, 2) + " of " +
+                                    std::to_string(year) + " has days 01.." + std::to_string(DaysInMonth(month, year)));
+            else
+                r.releaseDate = t;
+            break;
+        }
+        }
+        header[key] = value;
+    }
+    if (!separator) {
+        diags.Error({path, static_cast<int>(file.lines.size())},
+                    "no line '---' ends the header (the review text follows that line)");
+        return r;
+    }
+    for (const FieldSpec& f : kFields)
+        if (!header.count(f.key))
+            diags.Error({path, separator},
+                        "key " + Quote(f.key) + " is missing from the header (every key is given once; text keys may "
+                        "have an empty value)");
+
+    // Cross-field checks of one record.
+    const auto lineOf = [&](const char* key) { return header.count(key) ? header[key].line : separator; };
+    const auto columnOf = [&](const char* key) { return header.count(key) ? header[key].column : 0; };
+    if (header.count("title") && r.title.empty())
+        diags.Error({path, lineOf("title"), columnOf("title")},
+                    "'title' is empty; the review viewer needs a title to show a review");
+    if (header.count("group") && header.count("group-text")) {
+        if (r.group == 0 && r.groupText.empty())
+            diags.Error({path, lineOf("group-text"), columnOf("group-text")},
+                        "'group' is 0 but 'group-text' is empty; a release of no listed group shows its group-text");
+        else if (r.group > 0 && !r.groupText.empty())
+            diags.Warning({path, lineOf("group-text"), columnOf("group-text")},
+                          "'group-text' is not shown while 'group' is " + std::to_string(r.group) + "; leave it empty");
+    }
+    if (header.count("game-type") && header.count("game-type-text")) {
+        if (r.gameType == 0 && r.gameTypeText.empty())
+            diags.Error({path, lineOf("game-type-text"), columnOf("game-type-text")},
+                        "'game-type' is 0 but 'game-type-text' is empty; game type 0 shows the release's own text");
+        else if (r.gameType > 0 && !r.gameTypeText.empty())
+            diags.Warning({path, lineOf("game-type-text"), columnOf("game-type-text")},
+                          "'game-type-text' is not shown while 'game-type' is " + std::to_string(r.gameType) +
+                              "; leave it empty");
+    }
+    if (header.count("first-shot") && header.count("shot-count")) {
+        const Where at{path, lineOf("shot-count"), columnOf("shot-count")};
+        if ((r.firstShot == 0) != (r.shotCount == 0))
+            diags.Error(at, "'first-shot' " + std::to_string(r.firstShot) + " with 'shot-count' " +
+                                std::to_string(r.shotCount) +
+                                ": give both (shot numbers 1..29) or set both to 0 for no screen shots");
+        else if (r.shotCount > 0 && r.firstShot + r.shotCount - 1 > kLastShot)
+            diags.Error(at, "screen shots " + std::to_string(r.firstShot) + ".." +
+                                std::to_string(r.firstShot + r.shotCount - 1) + " go beyond 29, the last shot number");
+    }
+    // Data-sheet lines are cut at 39 bytes: say when a value would lose its end.
+    for (const FieldSpec& f : kFields) {
+        if (!f.sheetLabel || !header.count(f.key)) continue;
+        if (f.text == &Release::groupText && r.group > 0) continue;
+        if (f.text == &Release::gameTypeText && r.gameType > 0) continue;
+        const HeaderValue& v = header[f.key];
+        const int room = kDisplayLineBytes - 4 - static_cast<int>(std::string_view(f.sheetLabel).size());
+        if (static_cast<int>(v.encoded.size()) > room)
+            diags.Warning({path, v.line, v.column},
+                          "the review page shows only the first " + std::to_string(room) + " bytes of " + Quote(f.key) +
+                              " (its line \"" + f.sheetLabel + "\" is cut at 39 bytes); " +
+                              std::to_string(v.encoded.size() - room) + " byte(s) at the end are not shown");
+    }
+
+    // The review text: every line after '---' up to the last non-blank one.
+    size_t end = file.lines.size();
+    while (end > n && IsBlank(file.lines[end - 1])) --end;
+    for (size_t k = n; k < end; ++k) {
+        const int lineNo = static_cast<int>(k) + 1;
+        Encoded e = EncodeLine(file.lines[k], Markup::Codes, {path, lineNo}, diags);
+        while (!e.bytes.empty() && e.bytes.back() == ' ') e.bytes.pop_back();   // the viewer trims them too
+        if (e.ok && static_cast<int>(e.bytes.size()) > kReviewLineBytes)
+            diags.Error({path, lineNo, kReviewLineBytes + 1},
+                        "review line is " + std::to_string(e.bytes.size()) + " bytes (" + std::to_string(e.visible) +
+                            " characters" +
+                            (e.bytes.size() != static_cast<size_t>(e.visible)
+                                 ? " and " + std::to_string(e.bytes.size() - e.visible) + " code bytes"
+                                 : std::string()) +
+                            "); the review page cuts it after 37 bytes (code 4 + the line, cut at 39)");
+        r.longestLine = std::max(r.longestLine, static_cast<int>(e.bytes.size()));
+        r.lines.push_back(std::move(e.bytes));
+    }
+    if (static_cast<int>(r.lines.size()) > kMaxReviewLines)
+        diags.Error({path, static_cast<int>(n) + kMaxReviewLines + 1},
+                    "review text has " + std::to_string(r.lines.size()) + " lines; at most 100 fit the review page "
+                    "(this is line 101)");
+    return r;
+}
+
+// "12-name.txt" gives 12; anything else nullopt.
+std::optional<int> LeadingNumber(const std::string& name, size_t digits) {
+    size_t k = 0;
+    while (k < name.size() && name[k] >= '0' && name[k] <= '9') ++k;
+    if (k == 0 || (digits && k != digits) || k > 4 || k >= name.size() || name[k] != '-') return std::nullopt;
+    return std::stoi(name.substr(0, k));
+}
+
+std::vector<std::string> TxtFilesIn(const fs::path& dir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && name.size() > 4 && name.substr(name.size() - 4) == ".txt" && name[0] != '.')
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void LoadReleases(const std::string& dir, Issue& issue, Diagnostics& diags) {
+    const std::string releasesDir = dir + "/releases";
+    if (!fs::is_directory(releasesDir)) {
+        diags.Error({releasesDir}, "the folder of release files is missing");
+        return;
+    }
+    struct Named {
+        int number;
+        std::string path;
+    };
+    std::vector<Named> files;
+    for (const std::string& name : TxtFilesIn(releasesDir)) {
+        const std::string path = releasesDir + "/" + name;
+        const auto number = LeadingNumber(name, 0);
+        if (!number || *number == 0 || name.size() < 8) {
+            diags.Error({path}, "release files are named NN-name.txt, NN the record number + 1 (01, 02, ...)");
+            continue;
+        }
+        files.push_back({*number, path});
+    }
+    std::stable_sort(files.begin(), files.end(), [](const Named& a, const Named& b) { return a.number < b.number; });
+    if (static_cast<int>(files.size()) > kMaxRecords)
+        diags.Error({files[kMaxRecords].path}, "more than 151 release files; record numbers must stay within 0..150");
+
+    std::map<int, std::string> shotOwner;
+    std::array<int, kGroupCount + 1> perGroup{};
+    std::array<int, kGameTypeCount + 1> perType{};
+    int expected = 1;
+    for (const Named& f : files) {
+        if (f.number < expected) {
+            diags.Error({f.path}, "number " + std::to_string(f.number) + " is used by another release file too (" +
+                                      issue.releases.back().source + ")");
+            continue;
+        }
+        for (; expected < f.number; ++expected)
+            diags.Error({releasesDir}, "no release file numbered " + std::string(expected < 10 ? "0" : "") +
+                                           std::to_string(expected) + " (record " + std::to_string(expected - 1) +
+                                           "); files are numbered 01, 02, ... without gaps");
+        ++expected;
+        const SourceFile file = ReadSource(f.path);
+        std::map<std::string, HeaderValue> header;
+        Release r = ParseRelease(f.path, file, header, diags);
+        r.number = f.number;
+        const auto lineOf = [&](const char* key) { return header.count(key) ? header[key].line : 0; };
+        if (header.count("group") && ++perGroup[r.group] == kMaxPerSubmenu + 1)
+            diags.Error({f.path, lineOf("group")}, "group " + std::to_string(r.group) +
+                                                       " has more than 30 releases; its submenu holds at most 30");
+        if (header.count("game-type") && ++perType[r.gameType] == kMaxPerSubmenu + 1)
+            diags.Error({f.path, lineOf("game-type")}, "game type " + std::to_string(r.gameType) +
+                                                           " has more than 30 releases; its submenu holds at most 30");
+        for (int s = r.firstShot; r.shotCount && s < r.firstShot + r.shotCount && s <= kLastShot; ++s) {
+            auto [it, fresh] = shotOwner.emplace(s, f.path);
+            if (!fresh)
+                diags.Error({f.path, lineOf("first-shot")},
+                            "screen shot " + std::to_string(s) + " is already the shot of " + it->second);
+            else if (s >= 28)
+                diags.Warning({f.path, lineOf("first-shot")},
+                              "screen shot " + std::to_string(s) + " is shown by the \"Other Reviews\" menu too");
+        }
+        issue.releases.push_back(std::move(r));
+    }
+}
+
+// ---- embedded texts ---------------------------------------------------------------------------
+
+void LoadTexts(const std::string& dir, Issue& issue, Diagnostics& diags) {
+    const std::string textsDir = dir + "/texts";
+    if (!fs::is_directory(textsDir)) {
+        diags.Error({textsDir}, "the folder of the embedded texts is missing");
+        return;
+    }
+    for (const std::string& name : TxtFilesIn(textsDir)) {
+        const std::string path = textsDir + "/" + name;
+        const auto id = LeadingNumber(name, 3);
+        if (!id || name.size() < 9) {
+            diags.Error({path}, "embedded text files are named ID-role.txt with ID 200..212 (e.g. 200-editor-notes.txt)");
+            continue;
+        }
+        if (*id < kFirstTextId || *id > kLastTextId) {
+            diags.Error({path}, "text id " + std::to_string(*id) + " is outside 200..212");
+            continue;
+        }
+        Text& text = issue.texts[*id - kFirstTextId];
+        if (!text.source.empty()) {
+            diags.Error({path}, "text " + std::to_string(*id) + " has two files; the other is " + text.source);
+            continue;
+        }
+        text.id = *id;
+        text.source = path;
+        const SourceFile file = ReadSource(path);
+        bool reportedSize = false;
+        for (size_t k = 0; k < file.lines.size(); ++k) {
+            const int lineNo = static_cast<int>(k) + 1;
+            const Encoded e = EncodeLine(file.lines[k], Markup::Codes, {path, lineNo}, diags);
+            if (e.ok && e.bytes.size() > static_cast<size_t>(kTextLineBytes))
+                diags.Error({path, lineNo, kTextLineBytes + 1},
+                            "line is " + std::to_string(e.bytes.size()) +
+                                " bytes; a display line holds 60 (inline codes count 2 each), the rest is dropped");
+            if (e.ok && e.visible > kTextLineVisible)
+                diags.Error({path, lineNo, kTextLineVisible + 1},
+                            "line is " + std::to_string(e.visible) + " characters wide; 42 fit the screen");
+            text.bytes += e.bytes;
+            text.widestLine = std::max(text.widestLine, e.visible);
+            if (k + 1 < file.lines.size() || file.endsWithNewline) {
+                text.bytes += "\r\n";
+                if (++text.carriageReturns == kTextMaxCarriageReturns + 1)
+                    diags.Error({path, lineNo},
+                                "text has more than 124 carriage returns (line ends); the viewer holds 125 lines");
+            }
+            if (!reportedSize && text.bytes.size() > static_cast<size_t>(kTextMaxBytes)) {
+                diags.Error({path, lineNo}, "text reaches " + std::to_string(text.bytes.size()) +
+                                                " bytes here; a text holds at most 4,999 (line ends count 2 each)");
+                reportedSize = true;
+            }
+        }
+        if (text.bytes.empty()) diags.Error({path}, "text is empty");
+    }
+    for (int id = kFirstTextId; id <= kLastTextId; ++id)
+        if (issue.texts[id - kFirstTextId].source.empty())
+            diags.Error({textsDir}, "no file for text " + std::to_string(id) +
+                                        " (each of 200..212 needs one file named " + std::to_string(id) + "-role.txt)");
+}
+
+// ---- groups, menus, ticker --------------------------------------------------------------------
+
+void LoadGroups(const std::string& dir, Issue& issue, Diagnostics& diags) {
+    const std::string path = dir + "/groups.txt";
+    const SourceFile file = ReadSource(path);
+    if (!file.found) {
+        diags.Error({path}, "file is missing (one row per group 1..10)");
+        return;
+    }
+    issue.groups[0] = {"OTHER", "Other", 0, 0};
+    std::array<int, kGroupCount + 1> rowLine{};
+    for (size_t k = 0; k < file.lines.size(); ++k) {
+        const std::string& line = file.lines[k];
+        const int lineNo = static_cast<int>(k) + 1;
+        if (line.empty() || line[0] == '#' || IsBlank(line)) continue;
+        std::vector<std::pair<size_t, std::string>> fields;   // byte offset of the field, its text
+        size_t start = 0;
+        while (true) {
+            const size_t bar = line.find('|', start);
+            const std::string_view raw = std::string_view(line).substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+            size_t lead = 0;
+            while (lead < raw.size() && (raw[lead] == ' ' || raw[lead] == '\t')) ++lead;
+            fields.emplace_back(start + lead, std::string(Trim(raw)));
+            if (bar == std::string::npos) break;
+            start = bar + 1;
+        }
+        if (fields.size() != 5) {
+            diags.Error({path, lineNo}, "expected 'N | CODE | Display Name | prior meggage | prior score' (5 fields "
+                                        "separated by '|'), found " + std::to_string(fields.size()));
+            continue;
+        }
+        const auto at = [&](int i) { return Where{path, lineNo, ColumnOf(line, fields[i].first)}; };
+        const auto number = ParseInteger(fields[0].second, 0, kGroupCount, "group number", at(0), diags);
+        if (!number) continue;
+        if (*number == 0) {
+            diags.Error(at(0), "row 0 is fixed (OTHER / Other); the file gives the groups 1..10");
+            continue;
+        }
+        const int g = static_cast<int>(*number);
+        if (rowLine[g]) {
+            diags.Error(at(0), "group " + std::to_string(g) + " given twice (first on line " +
+                                   std::to_string(rowLine[g]) + ")");
+            continue;
+        }
+        rowLine[g] = lineNo;
+        Group& group = issue.groups[g];
+        const Encoded code = EncodeLine(fields[1].second, Markup::Codes, at(1), diags, at(1).column);
+        if (code.ok) {
+            if (code.bytes.empty()) diags.Error(at(1), "the group code is empty");
+            if (code.bytes.size() > 35)
+                diags.Error(at(1), "the group code is " + std::to_string(code.bytes.size()) + " bytes; it holds 35");
+            else if (code.bytes.size() > 20)
+                diags.Warning(at(1), "the review page shows only the first 20 bytes of the group code (its line "
+                                     "\"Group         :\" is cut at 39 bytes)");
+            if (std::any_of(code.bytes.begin(), code.bytes.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+                diags.Error(at(1), "the group code is written in upper case");
+        }
+        group.code = code.bytes;
+        const Encoded name = EncodeLine(fields[2].second, Markup::Codes, at(2), diags, at(2).column);
+        if (name.ok) {
+            if (name.bytes.empty()) diags.Error(at(2), "the display name is empty");
+            if (name.bytes.size() > 35)
+                diags.Error(at(2), "the display name is " + std::to_string(name.bytes.size()) + " bytes; it holds 35");
+            else if (name.visible > kChartNameWidth)
+                diags.Error(at(2), "the display name is " + std::to_string(name.visible) +
+                                       " characters; the ranking charts' name column holds 21");
+        }
+        group.displayName = name.bytes;
+        if (auto m = ParseInteger(fields[3].second, 0, INT32_MAX, "prior meggage (bytes)", at(3), diags))
+            group.priorMeggage = static_cast<int32_t>(*m);
+        const std::string& s = fields[4].second;
+        double score = 0;
+        const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), score, std::chars_format::fixed);
+        if (s.empty() || ptr != s.data() + s.size() || ec != std::errc() || s.find_first_of("eE") != std::string::npos)
+            diags.Error(at(4), "prior score must be a decimal number such as 968.3, not " + Quote(s));
+        else
+            group.priorScore = score;
+    }
+    for (int g = 1; g <= kGroupCount; ++g)
+        if (!rowLine[g]) diags.Error({path}, "no row for group " + std::to_string(g) + " (every group 1..10 needs one)");
+}
+
+void LoadMenus(const std::string& dir, Issue& issue, Diagnostics& diags) {
+    const std::string path = dir + "/menus.txt";
+    const SourceFile file = ReadSource(path);
+    if (!file.found) {
+        diags.Error({path}, "file is missing (labels ad-1, ad-2, other-1 .. other-8)");
+        return;
+    }
+    static const char* const kKeys[kLabelCount] = {"ad-1",    "ad-2",    "other-1", "other-2", "other-3",
+                                                   "other-4", "other-5", "other-6", "other-7", "other-8"};
+    std::array<int, kLabelCount> seen{};
+    for (size_t k = 0; k < file.lines.size(); ++k) {
+        const std::string& line = file.lines[k];
+        const int lineNo = static_cast<int>(k) + 1;
+        if (line.empty() || line[0] == '#' || IsBlank(line)) continue;
+        const size_t colon = line.find(':');
+        if (colon == std::string::npos) {
+            diags.Error({path, lineNo, 1}, "expected 'key: label' (keys ad-1, ad-2, other-1 .. other-8)");
+            continue;
+        }
+        const std::string key(Trim(std::string_view(line).substr(0, colon)));
+        const auto found = std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k2) { return key == k2; });
+        if (found == std::end(kKeys)) {
+            diags.Error({path, lineNo, 1}, "unknown key " + Quote(key) + " (the keys are ad-1, ad-2, other-1 .. other-8)");
+            continue;
+        }
+        const size_t i = static_cast<size_t>(found - std::begin(kKeys));
+        if (seen[i]) {
+            diags.Error({path, lineNo, 1},
+                        "key " + Quote(key) + " given twice (first on line " + std::to_string(seen[i]) + ")");
+            continue;
+        }
+        seen[i] = lineNo;
+        size_t valueStart = colon + 1;
+        while (valueStart < line.size() && (line[valueStart] == ' ' || line[valueStart] == '\t')) ++valueStart;
+        const Where at{path, lineNo, ColumnOf(line, valueStart)};
+        const Encoded e = EncodeLine(Trim(std::string_view(line).substr(colon + 1)), Markup::Codes, at, diags, at.column);
+        if (e.ok && e.bytes.empty()) diags.Error(at, "the label of " + Quote(key) + " is empty");
+        if (e.ok && e.bytes.size() > static_cast<size_t>(kLabelBytes))
+            diags.Error(at, "the label is " + std::to_string(e.bytes.size()) +
+                                " bytes; a menu item holds 40 (inline codes count 2 each)");
+        issue.labels[i] = e.bytes;
+    }
+    for (size_t i = 0; i < kLabelCount; ++i)
+        if (!seen[i]) diags.Error({path}, "no label " + Quote(kKeys[i]));
+}
+
+void LoadTicker(const std::string& dir, Issue& issue, Diagnostics& diags) {
+    const std::string path = dir + "/ticker.txt";
+    const SourceFile file = ReadSource(path);
+    if (!file.found) {
+        diags.Error({path}, "file is missing (the ticker text, one line of 162 characters)");
+        return;
+    }
+    if (file.lines.empty()) {
+        diags.Error({path, 1}, "the ticker text is empty; it must be exactly 162 characters");
+        return;
+    }
+    for (size_t k = 1; k < file.lines.size(); ++k)
+        if (!file.lines[k].empty()) {
+            diags.Error({path, static_cast<int>(k) + 1}, "the ticker text is a single line");
+            break;
+        }
+    const Encoded e = EncodeLine(file.lines[0], Markup::Literal, {path, 1}, diags);
+    if (e.ok && e.bytes.size() != static_cast<size_t>(kTickerBytes)) {
+        const long diff = static_cast<long>(e.bytes.size()) - kTickerBytes;
+        diags.Error({path, 1}, "the ticker text is " + std::to_string(e.bytes.size()) +
+                                   " characters; it must be exactly 162 (" + std::to_string(diff < 0 ? -diff : diff) +
+                                   (diff < 0 ? " more needed)" : " too many)"));
+    }
+    issue.ticker = e.bytes;
+}
+
+} // namespace
+
+Issue LoadIssue(const std::string& dirArg, Scope scope, Diagnostics& diags) {
+    std::string dir = dirArg;
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    Issue issue;
+    if (!fs::is_directory(dir)) {
+        diags.Error({dir}, "not a folder of issue sources");
+        return issue;
+    }
+    LoadGroups(dir, issue, diags);
+    LoadMenus(dir, issue, diags);
+    LoadTicker(dir, issue, diags);
+    if (scope == Scope::All) {
+        LoadReleases(dir, issue, diags);
+        LoadTexts(dir, issue, diags);
+    }
+    return issue;
+}
+
+} // namespace tool
