@@ -15,7 +15,9 @@
 
 namespace {
 
-const uint8_t* Glyph(int font, int code) { return &kFontData[(font - 1) * 4096 + code * 16]; }
+const uint8_t* Glyph(int font, int code) {
+    return &kFontData[(font - 1) * 4096 + code * 16];
+}
 
 bool Blank(int font, int code) {
     for (int r = 0; r < 16; ++r)
@@ -23,7 +25,9 @@ bool Blank(int font, int code) {
     return true;
 }
 
-bool Lit(int font, int code, int x, int y) { return Glyph(font, code)[y] & (0x80 >> x); }
+bool Lit(int font, int code, int x, int y) {
+    return Glyph(font, code)[y] & (0x80 >> x);
+}
 
 std::string ReadSource(const std::string& name) {
     std::ifstream in(std::string(DM_DATA_DIR) + "/" + name, std::ios::binary);
@@ -47,7 +51,7 @@ std::string VisibleText(std::string_view line) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
 TEST(BuiltinFonts, EachFontHasExactlyTheGlyphsOfTheFontTable) {
     for (int font = 1; font <= 5; ++font) {
@@ -141,7 +145,8 @@ TEST(BuiltinLogo, IsSixteenRowsOfEightyCellsWithoutBlinking) {
     }
     EXPECT_FALSE(blink);
     std::string all;
-    for (const auto& r : rows) all += r + "\n";
+    for (const auto& r : rows)
+        all += r + "\n";
     EXPECT_NE(all.find("Issue 93-10"), std::string::npos) << all;
     EXPECT_NE(all.find("October 1993"), std::string::npos) << all;
     EXPECT_NE(all.find("█"), std::string::npos) << "no block letters";
@@ -181,5 +186,6 @@ TEST(BuiltinFrame, MatchesItsSourceFiles) {
                                          {"logo-bg.txt", ReadSource("frame/logo-bg.txt")});
     EXPECT_EQ(0, std::memcmp(logo.data(), kStartupLogo, sizeof kStartupLogo));
     const auto closing = datagen::ParseClosingLines({"closing.txt", ReadSource("frame/closing.txt")});
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(closing[i], kClosingLines[i]);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(closing[i], kClosingLines[i]);
 }

@@ -20,22 +20,27 @@ std::vector<std::string> BlankFontLines() {
     for (int c = 0; c < 256; ++c) {
         std::snprintf(header, sizeof header, "0x%02X", c);
         lines.push_back(header);
-        for (int r = 0; r < 16; ++r) lines.push_back("........");
+        for (int r = 0; r < 16; ++r)
+            lines.push_back("........");
     }
     return lines;
 }
-int HeaderLine(int code) { return 1 + code * 17; }
-int RowLine(int code, int row) { return 2 + code * 17 + row; }
+int HeaderLine(int code) {
+    return 1 + code * 17;
+}
+int RowLine(int code, int row) {
+    return 2 + code * 17 + row;
+}
 
 std::string Join(const std::vector<std::string>& lines) {
     std::string text;
-    for (const auto& l : lines) text += l + "\n";
+    for (const auto& l : lines)
+        text += l + "\n";
     return text;
 }
 
 // Runs `parse` and returns the error it reports; fails the test if it reports none.
-template <typename F>
-DataError ErrorOf(F parse) {
+template <typename F> DataError ErrorOf(F parse) {
     try {
         parse();
     } catch (const DataError& e) {
@@ -45,7 +50,7 @@ DataError ErrorOf(F parse) {
     return DataError("", 0, "");
 }
 
-}  // namespace
+} // namespace
 
 TEST(FontSource, GlyphRowsBecomeBytesMostSignificantBitLeft) {
     auto lines = BlankFontLines();
@@ -65,7 +70,7 @@ TEST(FontSource, GlyphRowsBecomeBytesMostSignificantBitLeft) {
 TEST(FontSource, FaultsAreReportedAtTheirLine) {
     struct Case {
         const char* name;
-        int line;  // line of the source before the edit
+        int line; // line of the source before the edit
         const char* replacement;
         int reportedLine;
         const char* message;
@@ -74,12 +79,15 @@ TEST(FontSource, FaultsAreReportedAtTheirLine) {
         {"row too narrow", RowLine(0x30, 3), "#######", RowLine(0x30, 3), "8 pixels wide, this one 7"},
         {"row too wide", RowLine(0x30, 3), "#########", RowLine(0x30, 3), "this one 9"},
         {"stray character in a row", RowLine(0x30, 3), "##x.....", RowLine(0x30, 3), "'x'"},
-        {"header out of order", HeaderLine(0x42), "0x43", HeaderLine(0x42), "expected glyph 0x42 here, found 0x43"},
+        {"header out of order", HeaderLine(0x42), "0x43", HeaderLine(0x42),
+         "expected glyph 0x42 here, found 0x43"},
         {"wrong character on the header", HeaderLine(0x41), "0x41 B", HeaderLine(0x41), "'A' (U+0041)"},
-        {"character on a glyph that shows none", HeaderLine(0x20), "0x20 x", HeaderLine(0x20), "without a character"},
+        {"character on a glyph that shows none", HeaderLine(0x20), "0x20 x", HeaderLine(0x20),
+         "without a character"},
         {"header with one digit", HeaderLine(0x41), "0x4", HeaderLine(0x41), "two hex digits"},
         {"junk after the character", HeaderLine(0x41), "0x41 A B", HeaderLine(0x41), "';' comment"},
-        {"glyph cut short by a blank line", RowLine(0x50, 8), "", RowLine(0x50, 8), "interrupted after 8 rows"},
+        {"glyph cut short by a blank line", RowLine(0x50, 8), "", RowLine(0x50, 8),
+         "interrupted after 8 rows"},
         {"malformed UTF-8", RowLine(0x30, 0), "\xC3(......", RowLine(0x30, 0), "malformed UTF-8"},
     };
     for (const Case& c : cases) {
@@ -96,21 +104,21 @@ TEST(FontSource, FaultsAreReportedAtTheirLine) {
 TEST(FontSource, GlyphsWithTooFewOrTooManyRows) {
     {
         auto lines = BlankFontLines();
-        lines.erase(lines.begin() + RowLine(0x61, 15) - 1);  // glyph 0x61 keeps 15 rows
+        lines.erase(lines.begin() + RowLine(0x61, 15) - 1); // glyph 0x61 keeps 15 rows
         const DataError e = ErrorOf([&] { datagen::ParseFont(Join(lines), "f"); });
-        EXPECT_EQ(e.line, HeaderLine(0x62) - 1);  // the next header, one line earlier now
+        EXPECT_EQ(e.line, HeaderLine(0x62) - 1); // the next header, one line earlier now
         EXPECT_NE(e.message.find("glyph 0x61 ends after 15 rows"), std::string::npos) << e.what();
     }
     {
         auto lines = BlankFontLines();
-        lines.insert(lines.begin() + RowLine(0x61, 15), "........");  // a 17th row
+        lines.insert(lines.begin() + RowLine(0x61, 15), "........"); // a 17th row
         const DataError e = ErrorOf([&] { datagen::ParseFont(Join(lines), "f"); });
         EXPECT_EQ(e.line, RowLine(0x61, 15) + 1);
         EXPECT_NE(e.message.find("more than 16 rows"), std::string::npos) << e.what();
     }
     {
         auto lines = BlankFontLines();
-        lines.resize(lines.size() - 17);  // no glyph 0xFF
+        lines.resize(lines.size() - 17); // no glyph 0xFF
         const DataError e = ErrorOf([&] { datagen::ParseFont(Join(lines), "f"); });
         EXPECT_EQ(e.line, HeaderLine(0xFF));
         EXPECT_NE(e.message.find("ends after glyph 0xFE"), std::string::npos) << e.what();
@@ -134,15 +142,16 @@ TEST(FontRules, BlankAndDrawnGlyphsFollowTheFontTable) {
     struct Case {
         int number;
         int code;
-        bool draw;  // true: give the glyph a pixel; false: blank it
+        bool draw; // true: give the glyph a pixel; false: blank it
     };
     const Case cases[] = {
-        {1, 0x20, true}, {1, 0x00, true}, {1, 0xFF, true}, {1, 0x41, false}, {1, 0xF9, false},
-        {1, 0x07, false}, {2, 0x80, true}, {2, 0x7F, true}, {2, 0xF9, true}, {2, 0xFA, false},
-        {2, 0x00, false}, {2, 0x1F, false}, {2, 0x20, true}, {3, 0xB3, false}, {4, 0x61, false},
-        {5, 0xFF, true},
+        {1, 0x20, true},  {1, 0x00, true},  {1, 0xFF, true},  {1, 0x41, false},
+        {1, 0xF9, false}, {1, 0x07, false}, {2, 0x80, true},  {2, 0x7F, true},
+        {2, 0xF9, true},  {2, 0xFA, false}, {2, 0x00, false}, {2, 0x1F, false},
+        {2, 0x20, true},  {3, 0xB3, false}, {4, 0x61, false}, {5, 0xFF, true},
     };
-    for (int number = 1; number <= 5; ++number) EXPECT_NO_THROW(datagen::CheckFontRules(complete(number), number));
+    for (int number = 1; number <= 5; ++number)
+        EXPECT_NO_THROW(datagen::CheckFontRules(complete(number), number));
     for (const Case& c : cases) {
         SCOPED_TRACE("font " + std::to_string(c.number) + " glyph " + std::to_string(c.code));
         auto font = complete(c.number);
@@ -157,13 +166,15 @@ namespace {
 
 struct LogoSources {
     std::vector<std::string> chars, fg, bg;
-    LogoSources() : chars(16, std::string(80, ' ')), fg(16, std::string(80, '7')), bg(16, std::string(80, '0')) {}
+    LogoSources()
+        : chars(16, std::string(80, ' ')), fg(16, std::string(80, '7')), bg(16, std::string(80, '0')) {}
     std::array<uint8_t, datagen::kLogoBytes> Parse() const {
-        return datagen::ParseLogo({"logo.txt", Join(chars)}, {"logo-fg.txt", Join(fg)}, {"logo-bg.txt", Join(bg)});
+        return datagen::ParseLogo({"logo.txt", Join(chars)}, {"logo-fg.txt", Join(fg)},
+                                  {"logo-bg.txt", Join(bg)});
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(LogoSource, CellsBecomeCharacterAndAttributeBytes) {
     LogoSources src;
@@ -194,10 +205,11 @@ TEST(LogoSource, FaultsAreReportedAtTheirFileAndLine) {
     const Case cases[] = {
         {"short line", [](LogoSources& s) { s.chars[4].pop_back(); }, "logo.txt", 5, "80 cells, this one 79"},
         {"long line", [](LogoSources& s) { s.fg[9] += "7"; }, "logo-fg.txt", 10, "this one 81"},
-        {"wide characters count as one cell", [](LogoSources& s) { s.chars[2] = std::string(79, ' ') + "▓▓"; },
-         "logo.txt", 3, "this one 81"},
+        {"wide characters count as one cell",
+         [](LogoSources& s) { s.chars[2] = std::string(79, ' ') + "▓▓"; }, "logo.txt", 3, "this one 81"},
         {"15 lines", [](LogoSources& s) { s.bg.pop_back(); }, "logo-bg.txt", 16, "15 lines"},
-        {"17 lines", [](LogoSources& s) { s.chars.push_back(std::string(80, ' ')); }, "logo.txt", 17, "17 lines"},
+        {"17 lines", [](LogoSources& s) { s.chars.push_back(std::string(80, ' ')); }, "logo.txt", 17,
+         "17 lines"},
         {"character outside code page 437", [](LogoSources& s) { s.chars[7].replace(10, 1, "€"); },
          "logo.txt", 8, "U+20AC) in column 11 has no code page 437 form"},
         {"foreground not a hex digit", [](LogoSources& s) { s.fg[3][0] = 'G'; }, "logo-fg.txt", 4, "'G'"},
@@ -220,13 +232,17 @@ std::array<std::string, 3> Closing(const std::string& text) {
     return datagen::ParseClosingLines({"closing.txt", text});
 }
 
-}  // namespace
+} // namespace
 
 TEST(ClosingSource, MarkupBecomesConsoleCodes) {
     const auto lines = Closing("; comment\n{8}V{7}O{F}K\n\n{b1}{{x} ∙ ■\nplain\n");
-    EXPECT_EQ(lines[0], "\xF9" "8V\xF9" "7O\xF9" "FK");
+    EXPECT_EQ(lines[0], "\xF9"
+                        "8V\xF9"
+                        "7O\xF9"
+                        "FK");
     // The console writer prints 0xF9 and 0xFE themselves only when doubled.
-    EXPECT_EQ(lines[1], "\xFE" "1{x} \xF9\xF9 \xFE\xFE");
+    EXPECT_EQ(lines[1], "\xFE"
+                        "1{x} \xF9\xF9 \xFE\xFE");
     EXPECT_EQ(lines[2], "plain");
     EXPECT_EQ(datagen::ConsoleCells(lines[1]), 7);
 }
@@ -247,11 +263,16 @@ TEST(ClosingSource, FaultsAreReportedAtTheirLine) {
         {"four lines", ok + "c\nd\n", 4, "more than three"},
         {"two lines", "; x\n" + ok, 4, "found 2"},
         {"no code page 437 form", "a\nb\n€\n", 3, "no code page 437 form"},
-        {"more than 255 bytes", ok + std::string(20, 'x') + [] {
-             std::string s;
-             for (int i = 0; i < 60; ++i) s += "{8}{7}";
-             return s;
-         }() + "\n", 3, "at most 255 bytes, this one 260"},
+        {"more than 255 bytes",
+         ok + std::string(20, 'x') +
+             [] {
+                 std::string s;
+                 for (int i = 0; i < 60; ++i)
+                     s += "{8}{7}";
+                 return s;
+             }() +
+             "\n",
+         3, "at most 255 bytes, this one 260"},
         {"wider than the screen", ok + std::string(81, 'x') + "\n", 3, "takes 81 columns"},
     };
     for (const Case& c : cases) {

@@ -28,7 +28,8 @@ std::string CodePointName(char32_t cp) {
 }
 
 std::string_view TrimRight(std::string_view s) {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -45,7 +46,7 @@ char32_t HeaderCharacter(int code) {
     return pc::kCp437ToUnicode[code];
 }
 
-}  // namespace
+} // namespace
 
 DataError::DataError(const std::string& f, int l, const std::string& m)
     : std::runtime_error(f + ":" + std::to_string(l) + ": " + m), file(f), line(l), message(m) {}
@@ -86,8 +87,7 @@ std::vector<char32_t> DecodeUtf8(std::string_view text, const std::string& file,
         } else {
             throw DataError(file, line, "malformed UTF-8 (byte " + Hex2(b) + ")");
         }
-        if (i + extra >= text.size())
-            throw DataError(file, line, "malformed UTF-8 (sequence cut short)");
+        if (i + extra >= text.size()) throw DataError(file, line, "malformed UTF-8 (sequence cut short)");
         for (int k = 1; k <= extra; ++k) {
             const auto c = static_cast<unsigned char>(text[i + k]);
             if ((c & 0xC0) != 0x80) throw DataError(file, line, "malformed UTF-8 (bad continuation byte)");
@@ -109,7 +109,7 @@ Font ParseFont(std::string_view text, const std::string& file) {
     Font font;
     font.file = file;
     const auto lines = SplitLines(text);
-    int code = -1;  // glyph being read
+    int code = -1; // glyph being read
     int rows = kGlyphRows;
     int lineNo = 0;
 
@@ -138,7 +138,8 @@ Font ParseFont(std::string_view text, const std::string& file) {
                 throw DataError(file, lineNo, "a glyph header is 0x and two hex digits");
             const int found = hi * 16 + lo;
             const int expected = code + 1;
-            if (expected > 0xFF) throw DataError(file, lineNo, "glyph " + Hex2(found) + " after the last glyph 0xFF");
+            if (expected > 0xFF)
+                throw DataError(file, lineNo, "glyph " + Hex2(found) + " after the last glyph 0xFF");
             if (found != expected)
                 throw DataError(file, lineNo,
                                 "expected glyph " + Hex2(expected) + " here, found " + Hex2(found) +
@@ -148,14 +149,17 @@ Font ParseFont(std::string_view text, const std::string& file) {
             font.headerLine[code] = lineNo;
             // The rest: an optional character, then an optional ';' comment.
             std::string_view rest = line.substr(4);
-            while (!rest.empty() && (rest[0] == ' ' || rest[0] == '\t')) rest.remove_prefix(1);
+            while (!rest.empty() && (rest[0] == ' ' || rest[0] == '\t'))
+                rest.remove_prefix(1);
             if (!rest.empty() && rest[0] != ';') {
                 size_t end = rest.find_first_of(" \t");
                 const std::string_view shown = rest.substr(0, end);
                 rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end);
-                while (!rest.empty() && (rest[0] == ' ' || rest[0] == '\t')) rest.remove_prefix(1);
+                while (!rest.empty() && (rest[0] == ' ' || rest[0] == '\t'))
+                    rest.remove_prefix(1);
                 if (!rest.empty() && rest[0] != ';')
-                    throw DataError(file, lineNo, "after the glyph's character only a ';' comment may follow");
+                    throw DataError(file, lineNo,
+                                    "after the glyph's character only a ';' comment may follow");
                 const auto cps = DecodeUtf8(shown, file, lineNo);
                 const char32_t want = HeaderCharacter(code);
                 if (cps.size() != 1 || cps[0] != want) {
@@ -251,7 +255,7 @@ std::vector<std::vector<char32_t>> LogoGrid(const TextFile& source, const char* 
     return grid;
 }
 
-}  // namespace
+} // namespace
 
 std::array<uint8_t, kLogoBytes> ParseLogo(const TextFile& chars, const TextFile& foreground,
                                           const TextFile& background) {
@@ -308,8 +312,7 @@ std::array<std::string, kClosingLineCount> ParseClosingLines(const TextFile& sou
     for (const std::string_view raw : SplitLines(source.text)) {
         ++lineNo;
         if (raw.empty() || raw[0] == ';') continue;
-        if (count == kClosingLineCount)
-            throw DataError(source.file, lineNo, "more than three closing lines");
+        if (count == kClosingLineCount) throw DataError(source.file, lineNo, "more than three closing lines");
         const auto cps = DecodeUtf8(raw, source.file, lineNo);
         std::string bytes;
         for (size_t i = 0; i < cps.size(); ++i) {
@@ -329,7 +332,8 @@ std::array<std::string, kClosingLineCount> ParseClosingLines(const TextFile& sou
                     throw DataError(source.file, lineNo, "'{' without its '}' (write {{ for a literal '{')");
                 const std::u32string code(cps.begin() + static_cast<long>(i) + 1,
                                           cps.begin() + static_cast<long>(close));
-                if (code.size() == 1 && ((code[0] >= '0' && code[0] <= '9') || (code[0] >= 'A' && code[0] <= 'F'))) {
+                if (code.size() == 1 &&
+                    ((code[0] >= '0' && code[0] <= '9') || (code[0] >= 'A' && code[0] <= 'F'))) {
                     bytes += '\xF9';
                     bytes += static_cast<char>(code[0]);
                 } else if (code.size() == 2 && code[0] == 'b' && code[1] >= '0' && code[1] <= '7') {
@@ -337,10 +341,12 @@ std::array<std::string, kClosingLineCount> ParseClosingLines(const TextFile& sou
                     bytes += static_cast<char>(code[1]);
                 } else {
                     std::string shown;
-                    for (char32_t k : code) pc::AppendUtf8(shown, k);
-                    throw DataError(source.file, lineNo,
-                                    "unknown colour code {" + shown +
-                                        "}: foreground is {0}..{9} or {A}..{F} (capitals), background {b0}..{b7}");
+                    for (char32_t k : code)
+                        pc::AppendUtf8(shown, k);
+                    throw DataError(
+                        source.file, lineNo,
+                        "unknown colour code {" + shown +
+                            "}: foreground is {0}..{9} or {A}..{F} (capitals), background {b0}..{b7}");
                 }
                 i = close;
                 continue;
@@ -349,14 +355,16 @@ std::array<std::string, kClosingLineCount> ParseClosingLines(const TextFile& sou
             if (b < 0 || b == 0x00)
                 throw DataError(source.file, lineNo, CodePointName(cp) + " has no code page 437 form");
             bytes += static_cast<char>(b);
-            if (b == 0xF9 || b == 0xFE) bytes += static_cast<char>(b);  // the literal character
+            if (b == 0xF9 || b == 0xFE) bytes += static_cast<char>(b); // the literal character
         }
         if (bytes.size() > kMaxConsoleLine)
             throw DataError(source.file, lineNo,
-                            "a console line holds at most 255 bytes, this one " + std::to_string(bytes.size()));
+                            "a console line holds at most 255 bytes, this one " +
+                                std::to_string(bytes.size()));
         if (ConsoleCells(bytes) > kScreenColumns)
             throw DataError(source.file, lineNo,
-                            "the line takes " + std::to_string(ConsoleCells(bytes)) + " columns; the screen has 80");
+                            "the line takes " + std::to_string(ConsoleCells(bytes)) +
+                                " columns; the screen has 80");
         out[count++] = std::move(bytes);
     }
     if (count < kClosingLineCount)
@@ -397,7 +405,7 @@ std::string Literal(std::string_view bytes) {
     return out + "\"";
 }
 
-}  // namespace
+} // namespace
 
 std::string FontsSource(const std::array<Font, kFontCount>& fonts) {
     std::string out = kBanner;
@@ -450,7 +458,8 @@ void Image::Put(int x, int y, uint32_t colour) {
 
 void Image::Fill(int x, int y, int w, int h, uint32_t colour) {
     for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i) Put(x + i, y + j, colour);
+        for (int i = 0; i < w; ++i)
+            Put(x + i, y + j, colour);
 }
 
 namespace {
@@ -470,7 +479,7 @@ void DrawGlyph(Image& img, const uint8_t* glyph, int x, int y, int sx, int sy, u
             if (glyph[r] & (0x80 >> p)) img.Fill(x + p * sx, y + r * sy, sx, sy, ink);
 }
 
-}  // namespace
+} // namespace
 
 Image FontSheet(const Font& font, int scale) {
     const int gap = 2;
@@ -502,8 +511,8 @@ Image TextSample(const Font& font, const std::vector<std::string>& lines, int sc
     for (size_t l = 0; l < bytes.size(); ++l)
         for (size_t k = 0; k < bytes[l].size(); ++k)
             DrawGlyph(img, &font.glyphs[static_cast<unsigned char>(bytes[l][k]) * kGlyphRows],
-                      margin + static_cast<int>(k) * 8 * scale, margin + static_cast<int>(l) * 18 * scale, scale,
-                      scale, 0xFFFFFF);
+                      margin + static_cast<int>(k) * 8 * scale, margin + static_cast<int>(l) * 18 * scale,
+                      scale, scale, 0xFFFFFF);
     return img;
 }
 
@@ -522,4 +531,4 @@ Image LogoPicture(const std::array<uint8_t, kLogoBytes>& logo, const Font& adapt
     return img;
 }
 
-}  // namespace datagen
+} // namespace datagen

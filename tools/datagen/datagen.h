@@ -25,7 +25,7 @@ inline constexpr int kFontCount = 5;
 
 struct Font {
     std::string file;
-    std::array<uint8_t, kFontBytes> glyphs{};  // glyph c at c * 16, MSB leftmost
+    std::array<uint8_t, kFontBytes> glyphs{}; // glyph c at c * 16, MSB leftmost
     std::array<int, 256> headerLine{};        // line of each glyph's "0xNN" header
 };
 
@@ -75,7 +75,7 @@ std::string FrameSource(const std::array<uint8_t, kLogoBytes>& logo,
 struct Image {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> rgb;  // 3 bytes a pixel, row by row
+    std::vector<uint8_t> rgb; // 3 bytes a pixel, row by row
     void Put(int x, int y, uint32_t colour);
     void Fill(int x, int y, int w, int h, uint32_t colour);
 };
@@ -96,4 +96,4 @@ std::vector<char32_t> DecodeUtf8(std::string_view text, const std::string& file,
 // A source's lines without their line ends (a final line end adds no empty line).
 std::vector<std::string_view> SplitLines(std::string_view text);
 
-}  // namespace datagen
+} // namespace datagen

@@ -102,7 +102,7 @@ int Run(int argc, char** argv) {
     return Usage();
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     try {
