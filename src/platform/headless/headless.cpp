@@ -38,6 +38,7 @@ struct Harness {
     bool waiting = false;       // a wait command has started
     uint64_t waitUntil = 0;
     uint64_t now = 0;
+    bool limited = false;       // the time limit applies (a run set up by Start or StartWith)
     std::vector<ToneChange> tones;
 };
 
@@ -47,7 +48,7 @@ constexpr uint32_t kSampleRate = 22050;
 
 void Advance(uint64_t micros) {
     harness.now += micros;
-    if (harness.now > static_cast<uint64_t>(harness.options.maxSeconds) * 1000000u)
+    if (harness.limited && harness.now > static_cast<uint64_t>(harness.options.maxSeconds) * 1000000u)
         throw HarnessEnd{kTimeoutStatus};
 }
 
@@ -410,6 +411,7 @@ void StartWith(const Options& options, std::vector<Command> script) {
     harness = Harness{};
     harness.options = options;
     harness.script = std::move(script);
+    harness.limited = true;
     ResetMachine();
     HeapReset(options.heapCap);
     Machine& m = TheMachine();

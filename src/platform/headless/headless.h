@@ -53,6 +53,9 @@ void StartWith(const Options& options, std::vector<Command> script);
 // program ended (ended = true) in text mode. Returns the process exit status.
 int Finish(int status, bool ended);
 
+// Without Start or StartWith (tests that only reset the machine) the clock runs without a
+// limit, and an idle moment, having no script, ends the run with kTimeoutStatus.
+
 // The virtual clock, microseconds since the start.
 uint64_t Now();
 

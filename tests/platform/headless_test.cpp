@@ -1,0 +1,332 @@
+// The headless harness: script parsing, the idle moments where the script acts, the virtual
+// clock, and the captures.
+#include <png.h>
+
+#include <cstring>
+
+#include "platform/console.h"
+#include "platform/display.h"
+#include "platform/halt.h"
+#include "platform/input.h"
+#include "platform/present.h"
+#include "platform/timing.h"
+#include "platform_fixture.h"
+
+namespace {
+
+using pc::headless::Command;
+using pc::headless::CommandKind;
+
+std::vector<Command> Parse(const std::string& script, std::string& error) {
+    std::vector<Command> commands;
+    error.clear();
+    if (!pc::headless::ParseScript(script, "s.txt", commands, error)) commands.clear();
+    return commands;
+}
+
+TEST(Script, KeysAndCommandsParse) {
+    struct Case {
+        const char* line;
+        CommandKind kind;
+        std::vector<uint8_t> bytes;
+        uint32_t count;
+    };
+    const Case cases[] = {
+        {"key Enter", CommandKind::Key, {13}, 1},
+        {"key Esc 3", CommandKind::Key, {27}, 3},
+        {"key ShiftTab", CommandKind::Key, {0, 15}, 1},
+        {"key PgDn", CommandKind::Key, {0, 81}, 1},
+        {"key Del", CommandKind::Key, {0, 83}, 1},
+        {"key F1", CommandKind::Key, {0, 59}, 1},
+        {"key F10", CommandKind::Key, {0, 68}, 1},
+        {"key F12", CommandKind::Key, {0, 134}, 1},
+        {"key AltE", CommandKind::Key, {0, 18}, 1},
+        {"key +", CommandKind::Key, {'+'}, 1},
+        {"key Space", CommandKind::Key, {' '}, 1},
+        {"type No Music", CommandKind::Type, {'N', 'o', ' ', 'M', 'u', 's', 'i', 'c'}, 1},
+        {"type ü½", CommandKind::Type, {0x81, 0xAB}, 1},
+        {"wait 250", CommandKind::Wait, {}, 250},
+        {"  click   # a comment", CommandKind::Click, {}, 1},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto commands = Parse(c.line, error);
+        ASSERT_EQ(commands.size(), 1u) << c.line << ": " << error;
+        EXPECT_EQ(commands[0].kind, c.kind) << c.line;
+        EXPECT_EQ(commands[0].bytes, c.bytes) << c.line;
+        EXPECT_EQ(commands[0].count, c.count) << c.line;
+    }
+    std::string error;
+    EXPECT_EQ(Parse("# only a comment\n\n   \n", error).size(), 0u);
+    EXPECT_EQ(error, "");
+}
+
+TEST(Script, AFaultyLineIsOneMessageNamingIt) {
+    struct Case {
+        const char* script;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"key Esc\njump 3", "s.txt:2: unknown command \"jump\""},
+        {"key Escape", "s.txt:1: unknown key \"Escape\""},
+        {"key F13", "s.txt:1: unknown key \"F13\""},
+        {"key Up 0", "s.txt:1: bad count \"0\""},
+        {"mouse 640 10", "s.txt:1: usage: mouse X Y (0..639, 0..199)"},
+        {"point 10", "s.txt:1: usage: point X Y (0..359, 0..479)"},
+        {"\nshot", "s.txt:2: usage: shot FILE"},
+        {"wait soon", "s.txt:1: usage: wait MS"},
+        {"click twice", "s.txt:1: usage: click"},
+        {"type €", "s.txt:1: text not in code page 437"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_TRUE(Parse(c.script, error).empty()) << c.script;
+        EXPECT_EQ(error, c.error) << c.script;
+    }
+}
+
+class Harness : public ScratchDir {};
+
+TEST_F(Harness, AnUnknownCommandStopsBeforeTheRunWithStatus2) {
+    WriteFile("bad.txt", "key Esc\nfrobnicate\n");
+    const char* argv[] = {"diskmag-headless", "--no-mouse", "bad.txt"};
+    testing::internal::CaptureStderr();
+    const int status = pc::headless::Start(3, const_cast<char**>(argv));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, pc::headless::kUsageStatus);
+    EXPECT_EQ(err, "diskmag-headless: bad.txt:2: unknown command \"frobnicate\"\n");
+}
+
+TEST_F(Harness, OptionsAreRead) {
+    const char* argv[] = {"diskmag-headless", "--no-vesa", "--heap", "4096", "--console", "c.txt",
+                          "--audio", "a.wav", "--max-seconds", "5", "s.txt"};
+    pc::headless::Options o;
+    std::string error;
+    ASSERT_TRUE(pc::headless::ParseOptions(11, const_cast<char**>(argv), o, error)) << error;
+    EXPECT_TRUE(o.noVesa);
+    EXPECT_FALSE(o.noMouse);
+    EXPECT_EQ(o.heapCap, 4096u);
+    EXPECT_EQ(o.consoleFile, "c.txt");
+    EXPECT_EQ(o.audioFile, "a.wav");
+    EXPECT_EQ(o.maxSeconds, 5u);
+    EXPECT_EQ(o.scriptFile, "s.txt");
+    const char* unknown[] = {"diskmag-headless", "--fast", "s.txt"};
+    EXPECT_FALSE(pc::headless::ParseOptions(3, const_cast<char**>(unknown), o, error));
+    const char* none[] = {"diskmag-headless", "--no-mouse"};
+    EXPECT_FALSE(pc::headless::ParseOptions(2, const_cast<char**>(none), o, error));
+}
+
+// Runs body under the harness; the status of the program or of the harness's own end.
+int RunHarnessed(void (*body)(), void (*onClose)() = [] {}) {
+    try {
+        return pc::RunProgram(body, onClose);
+    } catch (const pc::headless::HarnessEnd& end) {
+        return end.status;
+    }
+}
+
+// A program that waits for keys and, for each, fills the 320x200 screen with the number of
+// keys read so far and notes what it read and when.
+struct Log {
+    std::vector<std::vector<uint8_t>> presses;   // the bytes waiting each time a key was seen
+    std::vector<uint32_t> times;
+} logged;
+
+void KeyCountingProgram() {
+    pc::BiosSetMode(0x13);
+    for (uint8_t n = 1;; ++n) {
+        // Polls as the menus do: keyboard, then mouse.
+        while (!pc::KeyPressed()) pc::MouseLeftPresses();
+        const auto& keys = pc::TheMachine().keys;
+        logged.presses.emplace_back(keys.begin(), keys.end());
+        logged.times.push_back(pc::Millis());
+        if (pc::ReadKey() == 0) pc::ReadKey();
+        std::memset(pc::VideoMemory(), n, 64000);
+        pc::Delay(20);   // drawing takes time; the capture must wait for it
+    }
+}
+
+TEST_F(Harness, EachInputEventArrivesAtItsOwnIdleMomentAndTheScriptRunsOut) {
+    StartMachine("key a\ntype bc\nkey Up 2\nwait 500\nkey z\n");
+    logged = Log{};
+    EXPECT_EQ(RunHarnessed(KeyCountingProgram), pc::headless::kTimeoutStatus);
+    const std::vector<std::vector<uint8_t>> expected = {{'a'}, {'b'}, {'c'}, {0, 72}, {0, 72}, {'z'}};
+    EXPECT_EQ(logged.presses, expected);
+    ASSERT_EQ(logged.times.size(), 6u);
+    EXPECT_GE(logged.times[5] - logged.times[4], 500u);
+    EXPECT_LT(logged.times[4] - logged.times[3], 100u);
+}
+
+TEST_F(Harness, DumpsShowTheFinishedScreenBeforeTheNextInput) {
+    StartMachine("key a\ndump one\nkey b\ndump two\nshot two.png\n");
+    logged = Log{};
+    RunHarnessed(KeyCountingProgram);
+    for (const auto& [name, colour] : {std::pair{"one", 1}, std::pair{"two", 2}}) {
+        const std::string pgm = ReadFile(std::string(name) + ".pgm");
+        const std::string head = "P5\n320 200\n255\n";
+        ASSERT_EQ(pgm.size(), head.size() + 64000) << name;
+        EXPECT_EQ(pgm.substr(0, head.size()), head);
+        EXPECT_EQ(pgm.find_first_not_of(static_cast<char>(colour), head.size()), std::string::npos) << name;
+    }
+    // The palette as loaded: the adapter's default table, 6-bit levels (entry 2 green, 42).
+    const std::string pal = ReadFile("two.pal");
+    ASSERT_EQ(pal.size(), 768u);
+    EXPECT_EQ(pal.substr(6, 3), std::string("\0\x2A\0", 3));
+
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, "two.png"));
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+    EXPECT_EQ(image.width, 320u);
+    EXPECT_EQ(image.height, 200u);
+    EXPECT_EQ(rgb[0], 0);
+    EXPECT_EQ(rgb[1], 0xAA);   // level 42 is (42 << 2) | (42 >> 4)
+    EXPECT_EQ(rgb[2], 0);
+}
+
+TEST_F(Harness, TextModeIsCapturedThroughFontAndAttributes) {
+    StartMachine();
+    pc::TextMemory()[0] = 0xDD;   // left half block, yellow on blue
+    pc::TextMemory()[1] = 0x1E;
+    pc::TextMemory()[2] = ' ';    // blank, light grey on brown with the blink bit
+    pc::TextMemory()[3] = 0xE7;
+    std::vector<uint8_t> indices;
+    int width = 0, height = 0;
+    pc::RenderIndices(indices, width, height);
+    ASSERT_EQ(width, 640);
+    ASSERT_EQ(height, 400);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            ASSERT_EQ(indices[y * 640 + x], x < 4 ? 62 : x < 8 ? 1 : 20) << x << "," << y;
+    // Colour 14 is DAC entry 62: bright yellow in the text palette.
+    uint8_t rgb[3];
+    pc::ReadDac(62, 1, rgb);
+    EXPECT_EQ(std::vector<uint8_t>(rgb, rgb + 3), (std::vector<uint8_t>{63, 63, 21}));
+    pc::ReadDac(20, 1, rgb);   // colour 6, brown
+    EXPECT_EQ(std::vector<uint8_t>(rgb, rgb + 3), (std::vector<uint8_t>{42, 21, 0}));
+}
+
+TEST_F(Harness, TheTextScreenAsDosLeavesIt) {
+    StartMachine();
+    pc::ConsoleInit();
+    pc::SetConsoleAttr(0x1E);
+    for (char c : std::string("AB  ")) pc::ConsoleWrite(static_cast<uint8_t>(c));
+    pc::ConsoleLineEnd();
+    pc::SetConsoleAttr(0x07);
+    pc::ConsoleWrite(0xCD);
+    pc::ConsoleLineEnd();
+    pc::ConsoleLineEnd();   // an empty line: the cursor stays below it
+    for (const bool ansi : {false, true}) {
+        testing::internal::CaptureStdout();
+        pc::PrintTextScreen(stdout, ansi);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out, ansi ? "\x1b[0;93;44mAB\x1b[0m\n\x1b[0;37m═\x1b[0m\n\n" : "AB\n═\n\n");
+    }
+    EXPECT_EQ(pc::TextScreenUtf8().substr(0, 8), "AB\n═\n\n");
+}
+
+TEST_F(Harness, RefreshesFollowTheModesRate) {
+    StartMachine();
+    const uint64_t t0 = pc::headless::Now();
+    for (int i = 0; i < 70; ++i) pc::WaitRetrace();   // text mode: 70 Hz
+    EXPECT_EQ(pc::headless::Now() - t0, 1000000u);
+    pc::SetPlanarLayout(360, 480, 360, 60);
+    for (int i = 0; i < 60; ++i) pc::WaitRetrace();
+    EXPECT_EQ(pc::headless::Now() - t0, 2000000u);
+    pc::Delay(250);
+    EXPECT_EQ(pc::Millis(), 2250u);
+}
+
+TEST_F(Harness, TheTimeLimitEndsABusyProgram) {
+    pc::headless::Options options;
+    options.maxSeconds = 2;
+    StartMachine("", options);
+    EXPECT_EQ(RunHarnessed([] {
+                  for (;;) pc::WaitRetrace();
+              }),
+              pc::headless::kTimeoutStatus);
+    EXPECT_GT(pc::headless::Now(), 2000000u);
+    EXPECT_LT(pc::headless::Now(), 2100000u);
+}
+
+TEST_F(Harness, BreakAndCloseFromTheScript) {
+    StartMachine("break\n");
+    EXPECT_EQ(RunHarnessed([] {
+                  for (;;)
+                      if (pc::KeyPressed()) pc::ReadKey();
+              }),
+              255);
+    EXPECT_EQ(pc::TheMachine().consoleTranscript, "^C\n");
+
+    StartMachine("close\n");
+    static int closes = 0;
+    EXPECT_EQ(RunHarnessed(
+                  [] {
+                      pc::AllowCloseRequest(true);
+                      for (;;) pc::KeyPressed();
+                  },
+                  [] { ++closes; }),
+              0);
+    EXPECT_EQ(closes, 1);
+}
+
+TEST_F(Harness, PointAndClickReachThePointer) {
+    StartMachine("point 100 200\nclick\n");
+    static uint16_t cx = 0, dx = 0;
+    EXPECT_EQ(RunHarnessed([] {
+                  while (pc::MouseLeftPresses() == 0) pc::MousePosition(cx, dx);
+                  pc::Halt(7);
+              }),
+              7);
+    uint16_t wantX = 0, wantY = 0;
+    pc::DriverUnitsForPixel(100, 200, wantX, wantY);
+    EXPECT_EQ(cx, wantX);
+    EXPECT_EQ(dx, wantY);
+}
+
+// The speaker as a 22,050 Hz square wave on the virtual clock, silence between tones.
+TEST_F(Harness, TheAudioCaptureRecordsTheSpeaker) {
+    pc::headless::Options options;
+    options.audioFile = "a.wav";
+    StartMachine("", options);
+    pc::Delay(100);
+    pc::SpeakerOn(1000);
+    pc::Delay(100);
+    pc::SpeakerOff();
+    pc::Delay(100);
+    EXPECT_EQ(pc::headless::Finish(0, false), 0);
+    const std::string wav = ReadFile("a.wav");
+    ASSERT_EQ(wav.size(), 44u + 2 * 6615);
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
+    EXPECT_EQ(wav.substr(36, 4), "data");
+    auto sample = [&wav](size_t i) {
+        return static_cast<int16_t>(static_cast<uint8_t>(wav[44 + 2 * i]) |
+                                    (static_cast<uint8_t>(wav[45 + 2 * i]) << 8));
+    };
+    int changes = 0, silent = 0;
+    for (size_t i = 0; i < 6615; ++i) {
+        if (sample(i) == 0) ++silent;
+        if (i > 0 && sample(i) != 0 && sample(i - 1) != 0 && (sample(i) > 0) != (sample(i - 1) > 0))
+            ++changes;
+    }
+    EXPECT_NEAR(silent, 4410, 2);
+    EXPECT_NEAR(changes, 199, 2);   // 100 cycles of 1000 Hz
+}
+
+TEST_F(Harness, TheConsoleTranscriptIsSavedAtTheEnd) {
+    pc::headless::Options options;
+    options.consoleFile = "c.txt";
+    StartMachine("", options);
+    pc::ConsoleInit();
+    pc::ConsoleWrite(0xB0);
+    pc::ConsoleLineEnd();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(pc::headless::Finish(0, true), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "░\n");   // ended in text mode
+    EXPECT_EQ(ReadFile("c.txt"), "░\n");
+}
+
+} // namespace

@@ -1,0 +1,47 @@
+// Shared set-up of the platform tests: a fresh headless machine and a scratch directory.
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless.h"
+#include "platform/machine.h"
+
+// Starts the headless machine with a script (parsed; the test fails on a bad one).
+inline void StartMachine(const std::string& script = "", pc::headless::Options options = {}) {
+    std::vector<pc::headless::Command> commands;
+    std::string error;
+    ASSERT_TRUE(pc::headless::ParseScript(script, "test", commands, error)) << error;
+    pc::headless::StartWith(options, std::move(commands));
+}
+
+// Runs the test inside a new empty directory, removed afterwards.
+class ScratchDir : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home_ = std::filesystem::current_path();
+        char tmpl[] = "/tmp/dm-platform-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        std::filesystem::current_path(dir_);
+        StartMachine();
+    }
+    void TearDown() override {
+        std::filesystem::current_path(home_);
+        std::filesystem::remove_all(dir_);
+    }
+    static void WriteFile(const std::string& name, const std::string& content) {
+        std::ofstream(name, std::ios::binary) << content;
+    }
+    static std::string ReadFile(const std::string& name) {
+        std::ifstream in(name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    std::filesystem::path home_, dir_;
+};
