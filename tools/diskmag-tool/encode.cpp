@@ -115,6 +115,7 @@ Encoded EncodeLine(std::string_view text, Markup markup, const Where& at, Diagno
         if (markup == Markup::Codes && c.cp == '{') {
             if (k + 1 < chars.size() && chars[k + 1].cp == '{') {
                 out.bytes += '{';
+                out.columns.push_back(c.column);
                 ++out.visible;
                 ++k;
                 continue;
@@ -129,6 +130,8 @@ Encoded EncodeLine(std::string_view text, Markup markup, const Where& at, Diagno
             if (arg >= 0) {
                 out.bytes += static_cast<char>(chars[k + 1].cp == 'c' ? kColourCode : kFontCode);
                 out.bytes += static_cast<char>(arg);
+                out.columns.push_back(c.column);
+                out.columns.push_back(chars[k + 2].column);
             }
             k += 3;
             continue;
@@ -136,10 +139,27 @@ Encoded EncodeLine(std::string_view text, Markup markup, const Where& at, Diagno
         const int b = toByte(c);
         if (b >= 0) {
             out.bytes += static_cast<char>(b);
+            out.columns.push_back(c.column);
             ++out.visible;
         }
     }
+    out.end = column;
     return out;
+}
+
+int Encoded::ColumnOfByte(size_t index) const { return index < columns.size() ? columns[index] : end; }
+
+int Encoded::ColumnOfVisible(int index) const {
+    int seen = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const unsigned char b = static_cast<unsigned char>(bytes[i]);
+        if (b == kColourCode || b == kFontCode) {
+            ++i;
+            continue;
+        }
+        if (seen++ == index) return columns[i];
+    }
+    return end;
 }
 
 } // namespace tool

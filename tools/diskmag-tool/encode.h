@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 #include "diagnostics.h"
 
 namespace tool {
@@ -18,6 +19,13 @@ struct Encoded {
     std::string bytes;   // code page 437, inline codes as two bytes each
     int visible = 0;     // characters that occupy a cell (code pairs do not)
     bool ok = true;      // false when an error was reported
+    std::vector<int> columns;   // source column of each byte of `bytes`
+    int end = 1;                // the column after the line
+
+    // The source column of byte `index` (0-based), or of the end of the line.
+    int ColumnOfByte(size_t index) const;
+    // The source column of the visible character number `index` (0-based).
+    int ColumnOfVisible(int index) const;
 };
 
 // Encodes one source line (no line end). Errors name at.file/at.line and the column of the

@@ -297,7 +297,7 @@ Release ParseRelease(const std::string& path, const SourceFile& file, std::map<s
         Encoded e = EncodeLine(file.lines[k], Markup::Codes, {path, lineNo}, diags);
         while (!e.bytes.empty() && e.bytes.back() == ' ') e.bytes.pop_back();   // the viewer trims them too
         if (e.ok && static_cast<int>(e.bytes.size()) > kReviewLineBytes)
-            diags.Error({path, lineNo, kReviewLineBytes + 1},
+            diags.Error({path, lineNo, e.ColumnOfByte(kReviewLineBytes)},
                         "review line is " + std::to_string(e.bytes.size()) + " bytes (" + std::to_string(e.visible) +
                             " characters" +
                             (e.bytes.size() != static_cast<size_t>(e.visible)
@@ -429,11 +429,11 @@ void LoadTexts(const std::string& dir, Issue& issue, Diagnostics& diags) {
             const int lineNo = static_cast<int>(k) + 1;
             const Encoded e = EncodeLine(file.lines[k], Markup::Codes, {path, lineNo}, diags);
             if (e.ok && e.bytes.size() > static_cast<size_t>(kTextLineBytes))
-                diags.Error({path, lineNo, kTextLineBytes + 1},
+                diags.Error({path, lineNo, e.ColumnOfByte(kTextLineBytes)},
                             "line is " + std::to_string(e.bytes.size()) +
                                 " bytes; a display line holds 60 (inline codes count 2 each), the rest is dropped");
             if (e.ok && e.visible > kTextLineVisible)
-                diags.Error({path, lineNo, kTextLineVisible + 1},
+                diags.Error({path, lineNo, e.ColumnOfVisible(kTextLineVisible)},
                             "line is " + std::to_string(e.visible) + " characters wide; 42 fit the screen");
             text.bytes += e.bytes;
             text.widestLine = std::max(text.widestLine, e.visible);

@@ -1,0 +1,595 @@
+// diskmag-tool run as editors run it: on a small valid fixture (packed and compared byte for byte
+// with images built here) and on broken copies of it (each must name the place and the fault).
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string output;   // stdout and stderr together
+};
+
+ToolRun RunTool(const std::string& args) {
+    ToolRun run;
+    const std::string command = std::string(DISKMAG_TOOL) + " " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// A fresh folder for one test, removed afterwards.
+class TempDir {
+public:
+    TempDir() {
+        static int counter = 0;
+        path_ = fs::temp_directory_path() /
+                ("diskmag_tool_test_" + std::to_string(getpid()) + "_" + std::to_string(++counter));
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+// A copy of the valid fixture to break.
+fs::path CopyFixture(const TempDir& temp) {
+    const fs::path dir = temp.Path() / "src";
+    fs::copy(FIXTURE_DIR, dir, fs::copy_options::recursive);
+    return dir;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Replaces line `number` (1-based) of a file; an empty replacement list deletes it.
+void SetLine(const fs::path& file, size_t number, const std::vector<std::string>& replacement) {
+    std::vector<std::string> lines = Lines(ReadFile(file));
+    ASSERT_LE(number, lines.size()) << file;
+    lines.erase(lines.begin() + static_cast<long>(number) - 1);
+    lines.insert(lines.begin() + static_cast<long>(number) - 1, replacement.begin(), replacement.end());
+    std::string text;
+    for (const std::string& l : lines) text += l + "\n";
+    WriteFile(file, text);
+}
+
+void Replace(const fs::path& file, const std::string& from, const std::string& to) {
+    std::string text = ReadFile(file);
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from << " in " << file;
+    text.replace(at, from.size(), to);
+    WriteFile(file, text);
+}
+
+// ---- the expected images, built field by field -----------------------------------------------
+
+struct Record {
+    std::string bytes = std::string(433, '\0');
+    Record& U8(size_t offset, unsigned value) {
+        bytes[offset] = static_cast<char>(value);
+        return *this;
+    }
+    Record& I32(size_t offset, uint32_t value) {
+        for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<char>(value >> (8 * i));
+        return *this;
+    }
+    Record& Str(size_t offset, size_t capacity, const std::string& s) {
+        EXPECT_LE(s.size(), capacity);
+        bytes[offset] = static_cast<char>(s.size());
+        std::memcpy(&bytes[offset + 1], s.data(), s.size());
+        return *this;
+    }
+};
+
+std::string Fixed60(const std::string& line) {
+    std::string fixed(60, '\0');
+    std::memcpy(fixed.data(), line.data(), line.size());
+    return fixed;
+}
+
+std::string LengthPrefixed(const std::string& s, size_t capacity) {
+    std::string out(capacity + 1, '\0');
+    out[0] = static_cast<char>(s.size());
+    std::memcpy(&out[1], s.data(), s.size());
+    return out;
+}
+
+std::string Entry(const std::string& text) {
+    const size_t size = text.size() + 2;
+    return std::string{static_cast<char>(size & 0xFF), static_cast<char>(size >> 8)} + text;
+}
+
+std::string LE32(uint32_t v) {
+    std::string out(4, '\0');
+    for (int i = 0; i < 4; ++i) out[i] = static_cast<char>(v >> (8 * i));
+    return out;
+}
+
+std::string LEDouble(double d) {
+    uint64_t bits;
+    std::memcpy(&bits, &d, 8);
+    std::string out(8, '\0');
+    for (int i = 0; i < 8; ++i) out[i] = static_cast<char>(bits >> (8 * i));
+    return out;
+}
+
+std::string ExpectedIndex() {
+    Record alpha;
+    alpha.I32(0, 0).U8(4, 1).U8(5, 2)
+        .Str(6, 35, "Alpha Quest")
+        .Str(42, 29, "ALPHAQ.ZIP")
+        .U8(72, 3)
+        .Str(73, 10, "")
+        .Str(84, 30, "Caf\x82 Soft")
+        .Str(115, 8, "09-14-93")
+        .I32(124, 4200000)
+        .I32(128, 1500000)
+        .Str(132, 35, "")
+        .Str(168, 40, "Sound Blaster, AdLib")
+        .Str(209, 40, "VGA")
+        .U8(250, 7).U8(251, 1).U8(252, 5)
+        .Str(253, 29, "Run INSTALL.EXE")
+        .Str(283, 29, "needs 560K free")
+        .Str(313, 10, "6 hours")
+        .Str(324, 40, "Manual in ALPHA.DOC")
+        .Str(365, 40, "None")
+        .Str(406, 20, "Dana Rook")
+        .U8(427, 8).U8(428, 7).U8(429, 6).U8(430, 9).U8(431, 2).U8(432, 1);
+    Record beta;
+    beta.I32(0, 5).U8(4, 0).U8(5, 0)
+        .Str(6, 35, "Beta: The Toy")
+        .Str(42, 29, "BETA.ZIP")
+        .U8(72, 1)
+        .Str(73, 10, "SOLO")
+        .Str(84, 30, "Nobody")
+        .Str(115, 8, "02-29-92")
+        .I32(124, 0)
+        .I32(128, 250000)
+        .Str(132, 35, "Fractal Toy")
+        .Str(168, 40, "None")
+        .Str(209, 40, "EGA")
+        .U8(250, 0).U8(251, 0).U8(252, 2)
+        .Str(253, 29, "")
+        .Str(283, 29, "")
+        .Str(313, 10, "1 hour")
+        .Str(324, 40, "")
+        .Str(365, 40, "")
+        .Str(406, 20, "Tobias Quill")
+        .U8(427, 0).U8(428, 0).U8(429, 0).U8(430, 0).U8(431, 0).U8(432, 10);
+    return alpha.bytes + beta.bytes;
+}
+
+std::string ExpectedText() {
+    const char* const lines[] = {
+        "\xFA" "1The first heading",
+        "A line with {braces} and \xF9 dots.",
+        "",
+        "\x9A" "ber box \xC4\xC5\xC4 and a \xFB" "5font code",
+        "0123456789012345678901234567890123456",
+        "A short description.",   // trailing spaces dropped
+        "Second line.",
+    };
+    std::string out;
+    for (const char* line : lines) out += Fixed60(line);
+    return out;
+}
+
+std::string TextOf(int id) {
+    switch (id) {
+    case 200: return "\xFB" "2\xFA" "1Notes\r\n\xFA" "4Hello, reader.\r\n";
+    case 201: return "\xFB" "2\xFA" "1List\r\n\xFA" "4Alpha Quest   09-14-93\r\n";
+    case 202: return "Programmer\r\n";
+    case 203: return "Disclaimer \xC4 none\r\n";
+    case 204: return "Policy\r\n\r\n";
+    case 205: return "Scores without a final line end";
+    case 206: return "Part 1\r\n";
+    case 207: return "Part 2\r\n";
+    case 208: return "Quill 1\r\n";
+    case 209: return "Quill 2\r\n\r\nend\r\n";
+    case 210: return "Vell 1\r\n";
+    case 211: return "Vell 2\r\n";
+    case 212: return "\xFB" "2\xFA" "1Expansion\r\n";
+    }
+    return "";
+}
+
+std::string ExpectedGroups() {
+    const char* const rows[11][2] = {
+        {"OTHER", "Other"}, {"ALPHA", "Alpha Crew"}, {"B\"Q", "Back\\Slash \"Q\"?"}, {"CAF\x90", "Caf\x82 Crew"},
+        {"D4", "Delta"},    {"E5", "Echo"},          {"F6", "Foxtrot"},            {"G7", "Golf"},
+        {"H8", "Hotel"},    {"I9", "India"},         {"J10", "Juliett Twenty-One Ch"},
+    };
+    std::string out;
+    for (const auto& row : rows) out += LengthPrefixed(row[0], 35) + LengthPrefixed(row[1], 35);
+    return out;
+}
+
+std::string ExpectedPriors() {
+    const uint32_t meggage[10] = {123456789, 0, 1, 4, 5, 6, 7, 8, 9, 2147483647};
+    const double score[10] = {10.1, 0, -3.5, 4, 5.5, 6.25, 0.1, 8, 9, 1000.9};
+    std::string out;
+    for (uint32_t m : meggage) out += LE32(m);
+    for (double s : score) out += LEDouble(s);
+    return out;
+}
+
+std::string ExpectedLabels() {
+    const char* const labels[10] = {
+        "\xFA" "3Red board", "Grey board", "[1/2] \x9A" "ber - A", "[2/2] \x9A" "ber - A", "three", "four",
+        "five", "six", "seven", "1234567890123456789012345678901234567890",
+    };
+    std::string out;
+    for (const char* l : labels) out += LengthPrefixed(l, 40);
+    return out;
+}
+
+std::string ExpectedTicker() {
+    std::string one = "FIXTURE BBS \xF9 {c1} is no code here \xF9 (555) 010-0000 \xF9 ";
+    return one + one + one;
+}
+
+// Byte-for-byte comparison that names the first differing offset.
+void ExpectSameBytes(const std::string& name, const std::string& actual, const std::string& expected) {
+    EXPECT_EQ(actual.size(), expected.size()) << name;
+    const size_t n = std::min(actual.size(), expected.size());
+    for (size_t i = 0; i < n; ++i)
+        if (actual[i] != expected[i]) {
+            ADD_FAILURE() << name << ": first difference at byte " << i << ": "
+                          << int(static_cast<unsigned char>(actual[i])) << " instead of "
+                          << int(static_cast<unsigned char>(expected[i]));
+            return;
+        }
+}
+
+TEST(DiskmagToolPack, ValidFixtureGivesExactImages) {
+    TempDir temp;
+    const fs::path out = temp.Path() / "out";
+    const ToolRun run = RunTool(std::string("pack ") + FIXTURE_DIR + " " + out.string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    ExpectSameBytes("REZUDURU.IDX", ReadFile(out / "REZUDURU.IDX"), ExpectedIndex());
+    ExpectSameBytes("REZUDURU.TXT", ReadFile(out / "REZUDURU.TXT"), ExpectedText());
+    std::string first, second;
+    for (int id : {200, 202, 201, 204, 205, 203}) first += Entry(TextOf(id));
+    for (int id : {210, 208, 206, 211, 209, 207, 212}) second += Entry(TextOf(id));
+    ExpectSameBytes("TEXTS1.BIN", ReadFile(out / "TEXTS1.BIN"), first);
+    ExpectSameBytes("TEXTS2.BIN", ReadFile(out / "TEXTS2.BIN"), second);
+    ExpectSameBytes("GROUPS.BIN", ReadFile(out / "GROUPS.BIN"), ExpectedGroups());
+    ExpectSameBytes("PRIORS.BIN", ReadFile(out / "PRIORS.BIN"), ExpectedPriors());
+    ExpectSameBytes("LABELS.BIN", ReadFile(out / "LABELS.BIN"), ExpectedLabels());
+    ExpectSameBytes("TICKER.BIN", ReadFile(out / "TICKER.BIN"), ExpectedTicker());
+}
+
+TEST(DiskmagToolPack, InventoryCountsTextsGroupsAndTypes) {
+    TempDir temp;
+    const ToolRun run = RunTool(std::string("pack ") + FIXTURE_DIR + " " + (temp.Path() / "out").string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const char* const expected[] = {
+        "REZUDURU.IDX      866 bytes  (2 records)",
+        "REZUDURU.TXT      420 bytes  (7 lines)",
+        "TICKER.BIN        162 bytes",
+        // id, file, text bytes, entry size, carriage returns, widest line
+        "209  209-quill-2.txt                       16     18    3    7",
+        "205  205-scores.txt                        31     33    0   31",
+        "Releases: 2 records, 7 review lines, longest 5 (01-alpha.txt)",
+        // group 1: one release of 1,500,000 bytes scoring 15 + 2 - 1 + 3 = 19.0; plus its priors
+        "1 Alpha Crew              1     1,500,000      19.0   124,956,789     29.1",
+        "0 Other (no tally)        1",
+        "7 Role Playing         1",
+        "0 Other                1",
+    };
+    for (const char* line : expected) EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
+}
+
+TEST(DiskmagToolPack, BrokenSourcesWriteNothing) {
+    TempDir temp;
+    const fs::path dir = CopyFixture(temp);
+    SetLine(dir / "releases/01-alpha.txt", 21, {"playability: 11"});
+    const fs::path out = temp.Path() / "out";
+    const ToolRun run = RunTool("pack " + dir.string() + " " + out.string());
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_FALSE(fs::exists(out));
+}
+
+TEST(DiskmagToolCheck, ValidFixturePasses) {
+    const ToolRun run = RunTool(std::string("check ") + FIXTURE_DIR);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("error"), std::string::npos) << run.output;
+}
+
+TEST(DiskmagToolCheck, WrongArgumentsShowUsage) {
+    const ToolRun run = RunTool("frobnicate");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.output.find("usage:"), std::string::npos) << run.output;
+}
+
+// ---- broken sources ---------------------------------------------------------------------------
+
+struct BrokenCase {
+    const char* name;
+    std::function<void(const fs::path&)> breakIt;
+    const char* where;      // "file:line[:column]" relative to the sources, or a folder/file alone
+    const char* fragment;   // part of the message
+};
+
+std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+const char* const kAlpha = "releases/01-alpha.txt";
+const char* const kBeta = "releases/02-beta.txt";
+
+std::vector<BrokenCase> BrokenCases() {
+    const auto line = [](const char* file, size_t n, std::vector<std::string> with) {
+        return [=](const fs::path& d) { SetLine(d / file, n, with); };
+    };
+    const auto replace = [](const char* file, std::string from, std::string to) {
+        return [=](const fs::path& d) { Replace(d / file, from, to); };
+    };
+    const auto write = [](const char* file, std::string text) {
+        return [=](const fs::path& d) { WriteFile(d / file, text); };
+    };
+    const auto remove = [](const char* file) { return [=](const fs::path& d) { fs::remove_all(d / file); }; };
+    const auto copies = [](int from, int to, const char* group) {
+        return [=](const fs::path& d) {
+            std::string beta = ReadFile(d / kBeta);
+            beta.replace(beta.find("group: 0\ngroup-text: SOLO"), 25, group);
+            for (int n = from; n <= to; ++n) {
+                char name[32];
+                std::snprintf(name, sizeof name, "releases/%02d-copy.txt", n);
+                WriteFile(d / name, beta);
+            }
+        };
+    };
+    return {
+        // Field capacities, counted in code page 437 bytes with the inline codes.
+        {"title over 35", line(kAlpha, 2, {"title: " + std::string(36, 'T')}), "releases/01-alpha.txt:2:8",
+         "'title' is 36 bytes; its field holds 35"},
+        {"codes count toward capacity", line(kAlpha, 3, {"file: {c1}" + std::string(28, 'F')}),
+         "releases/01-alpha.txt:3:7", "'file' is 30 bytes; its field holds 29"},
+        {"reviewer over 20", line(kAlpha, 20, {"reviewer: Dana Rook and Tobias Q"}), "releases/01-alpha.txt:20:11",
+         "'reviewer' is 22 bytes; its field holds 20"},
+        {"empty title", line(kAlpha, 2, {"title:"}), "releases/01-alpha.txt:2:7", "'title' is empty"},
+        // Characters.
+        {"no code page 437 form", line(kAlpha, 7, {"distributor: Soft €"}), "releases/01-alpha.txt:7:19",
+         "U+20AC '€' has no code page 437 form"},
+        {"middle dot is the colour code", replace(kAlpha, "∙", "·"), "releases/01-alpha.txt:31:27",
+         "U+00B7 '·' is byte 0xFA in code page 437, the colour code"},
+        {"square root is the font code", line(kAlpha, 32, {"x √ y"}), "releases/01-alpha.txt:32:3",
+         "byte 0xFB in code page 437, the font code"},
+        {"tab", line(kAlpha, 32, {"\tindented"}), "releases/01-alpha.txt:32:1", "control character U+0009"},
+        {"glyph of a control byte", line(kAlpha, 32, {"la ♪ la"}), "releases/01-alpha.txt:32:4",
+         "is the control byte 13"},
+        {"invalid UTF-8", line(kAlpha, 32, {"bad \xFF byte"}), "releases/01-alpha.txt:32:5", "invalid UTF-8"},
+        // Markup.
+        {"unknown code letter", line(kAlpha, 30, {"{x1}Heading"}), "releases/01-alpha.txt:30:1", "malformed markup"},
+        {"unclosed code", line(kAlpha, 30, {"Heading {c1"}), "releases/01-alpha.txt:30:9", "malformed markup"},
+        {"lone brace", replace(kAlpha, "{{braces}", "{braces}"), "releases/01-alpha.txt:31:13", "malformed markup"},
+        // Numbers.
+        {"score 11", line(kAlpha, 21, {"playability: 11"}), "releases/01-alpha.txt:21:14",
+         "'playability' is 11, out of range: allowed 0..10"},
+        {"sound score 12", line(kAlpha, 24, {"sound-score: 12"}), "releases/01-alpha.txt:24:14", "allowed 0..10"},
+        {"bonus 256", line(kAlpha, 25, {"bonus: 256"}), "releases/01-alpha.txt:25:8", "allowed 0..255"},
+        {"negative penalty", line(kAlpha, 26, {"penalty: -1"}), "releases/01-alpha.txt:26:10", "allowed 0..255"},
+        {"group 11", line(kAlpha, 5, {"group: 11"}), "releases/01-alpha.txt:5:8", "allowed 0..10"},
+        {"game type 18", line(kAlpha, 11, {"game-type: 18"}), "releases/01-alpha.txt:11:12", "allowed 0..17"},
+        {"negative size", line(kAlpha, 10, {"zip-size: -5"}), "releases/01-alpha.txt:10:11",
+         "allowed 0..2147483647"},
+        {"size beyond 32 bits", line(kAlpha, 9, {"installed-size: 2147483648"}), "releases/01-alpha.txt:9:17",
+         "allowed 0..2147483647"},
+        {"disks 256", line(kAlpha, 4, {"disks: 256"}), "releases/01-alpha.txt:4:8", "allowed 0..255"},
+        {"disks in words", line(kAlpha, 4, {"disks: three"}), "releases/01-alpha.txt:4:8",
+         "must be a whole number 0..255"},
+        {"empty number", line(kAlpha, 4, {"disks:"}), "releases/01-alpha.txt:4:7", "needs a whole number 0..255"},
+        // Dates.
+        {"date with slashes", line(kAlpha, 8, {"date: 9/14/93"}), "releases/01-alpha.txt:8:7", "MM-DD-YY"},
+        {"month 13", line(kAlpha, 8, {"date: 13-01-93"}), "releases/01-alpha.txt:8:7", "months are 01..12"},
+        {"February 29 of 1993", line(kAlpha, 8, {"date: 02-29-93"}), "releases/01-alpha.txt:8:7",
+         "has days 01..28"},
+        {"day 31 of September", line(kAlpha, 8, {"date: 09-31-93"}), "releases/01-alpha.txt:8:7", "days 01..30"},
+        // Header structure.
+        {"missing key", line(kAlpha, 19, {}), "releases/01-alpha.txt:28", "key 'cheats' is missing"},
+        {"duplicate key", line(kAlpha, 19, {"docs: again"}), "releases/01-alpha.txt:19:1",
+         "key 'docs' given twice (first on line 18)"},
+        {"unknown key", line(kAlpha, 19, {"Cheats: none"}), "releases/01-alpha.txt:19:1", "unknown key 'Cheats'"},
+        {"no colon", line(kAlpha, 19, {"cheats none"}), "releases/01-alpha.txt:19:1", "expected a header line"},
+        {"no separator", line(kAlpha, 29, {}), "releases/01-alpha.txt:35", "no line '---' ends the header"},
+        {"group 0 without its text", line(kBeta, 6, {"group-text:"}), "releases/02-beta.txt:6:12",
+         "'group' is 0 but 'group-text' is empty"},
+        {"game type 0 without its text", line(kBeta, 2, {"game-type-text:"}), "releases/02-beta.txt:2:16",
+         "'game-type' is 0 but 'game-type-text' is empty"},
+        // Review text.
+        {"review line of 38", line(kAlpha, 34, {std::string(38, 'x')}), "releases/01-alpha.txt:34:38",
+         "review line is 38 bytes (38 characters); the review page cuts it after 37 bytes"},
+        {"review line with codes", line(kAlpha, 30, {"{c1}" + std::string(36, 'h')}), "releases/01-alpha.txt:30:40",
+         "38 bytes (36 characters and 2 code bytes)"},
+        {"101 review lines", line(kAlpha, 34, std::vector<std::string>(97, "more")), "releases/01-alpha.txt:130",
+         "review text has 101 lines; at most 100"},
+        // Screen shots.
+        {"shots beyond 29", [](const fs::path& d) {
+             SetLine(d / kAlpha, 27, {"first-shot: 29"});
+         }, "releases/01-alpha.txt:28:13", "screen shots 29..30 go beyond 29"},
+        {"shot number 30", line(kAlpha, 27, {"first-shot: 30"}), "releases/01-alpha.txt:27:13", "allowed 0..29"},
+        {"first shot without count", line(kAlpha, 28, {"shot-count: 0"}), "releases/01-alpha.txt:28:13",
+         "give both (shot numbers 1..29) or set both to 0"},
+        {"count without first shot", line(kAlpha, 27, {"first-shot: 0"}), "releases/01-alpha.txt:28:13",
+         "give both"},
+        {"shared screen shot", [](const fs::path& d) {
+             SetLine(d / kBeta, 26, {"first-shot: 2"});
+             SetLine(d / kBeta, 27, {"shot-count: 1"});
+         }, "releases/02-beta.txt:26", "screen shot 2 is already the shot of"},
+        // Release files and their limits.
+        {"gap in the numbers", [](const fs::path& d) { fs::rename(d / kBeta, d / "releases/03-beta.txt"); },
+         "releases", "no release file numbered 02 (record 1)"},
+        {"number used twice", [](const fs::path& d) { fs::copy(d / kBeta, d / "releases/02-gamma.txt"); },
+         "releases/02-gamma.txt", "is used by another release file too"},
+        {"badly named release", write("releases/alpha.txt", "title: x\n"), "releases/alpha.txt",
+         "release files are named NN-name.txt"},
+        {"31 releases of group 0", copies(3, 32, "group: 0\ngroup-text: SOLO"), "releases/32-copy.txt:5",
+         "group 0 has more than 30 releases"},
+        {"31 releases of game type 0", copies(3, 32, "group: 2\ngroup-text:"), "releases/32-copy.txt:11",
+         "game type 0 has more than 30 releases"},
+        {"152 records", copies(3, 152, "group: 2\ngroup-text:"), "releases/152-copy.txt",
+         "more than 151 release files"},
+        {"no releases folder", remove("releases"), "releases", "the folder of release files is missing"},
+        // Embedded texts.
+        {"text line of 61 bytes", write("texts/203-disclaimer.txt", Repeat("{c1}", 10) + std::string(41, 'd') + "\n"),
+         "texts/203-disclaimer.txt:1:81", "line is 61 bytes; a display line holds 60"},
+        {"text line of 43 characters", write("texts/203-disclaimer.txt", "ok\n" + std::string(43, 'w') + "\n"),
+         "texts/203-disclaimer.txt:2:43", "line is 43 characters wide; 42 fit the screen"},
+        {"125 carriage returns", write("texts/209-quill-2.txt", Repeat("x\n", 125)), "texts/209-quill-2.txt:125",
+         "more than 124 carriage returns"},
+        {"5000 bytes", write("texts/209-quill-2.txt", Repeat(std::string(41, 'b') + "\n", 120)),
+         "texts/209-quill-2.txt:117", "text reaches 5031 bytes here; a text holds at most 4,999"},
+        {"markup in a text", write("texts/212-expansion.txt", "{f2}{c1}Head\n{4}Body\n"),
+         "texts/212-expansion.txt:2:1", "malformed markup"},
+        {"missing text", remove("texts/207-hm-2.txt"), "texts", "no file for text 207"},
+        {"two files for one text", write("texts/207-again.txt", "x\n"), "texts/207-hm-2.txt",
+         "text 207 has two files"},
+        {"text id 213", write("texts/213-extra.txt", "x\n"), "texts/213-extra.txt", "outside 200..212"},
+        {"empty text", write("texts/202-programmer.txt", ""), "texts/202-programmer.txt", "text is empty"},
+        // Group rows.
+        {"missing group row", line("groups.txt", 8, {}), "groups.txt", "no row for group 7"},
+        {"display name of 22", line("groups.txt", 11, {"10 | J10 | Juliett Twenty-One Cha | 0 | 0"}),
+         "groups.txt:11:12", "the display name is 22 characters; the ranking charts' name column holds 21"},
+        {"code over 35", line("groups.txt", 2, {"1 | " + std::string(36, 'A') + " | Alpha | 0 | 0"}),
+         "groups.txt:2:5", "the group code is 36 bytes; it holds 35"},
+        {"lower-case code", line("groups.txt", 2, {"1 | Alpha | Alpha Crew | 0 | 0"}), "groups.txt:2:5",
+         "upper case"},
+        {"row 0", line("groups.txt", 2, {"0 | OTHER | Other | 0 | 0"}), "groups.txt:2:1", "row 0 is fixed"},
+        {"group row twice", line("groups.txt", 3, {"1 | ALPHA | Alpha Crew | 0 | 0"}), "groups.txt:3:1",
+         "group 1 given twice (first on line 2)"},
+        {"negative meggage", line("groups.txt", 2, {"1 | ALPHA | Alpha Crew | -1 | 0"}), "groups.txt:2:26",
+         "allowed 0..2147483647"},
+        {"score with a comma", line("groups.txt", 2, {"1 | ALPHA | Alpha Crew | 5 | 9,5"}), "groups.txt:2:30",
+         "prior score must be a decimal number"},
+        {"four fields", line("groups.txt", 2, {"1 | ALPHA | Alpha Crew | 5"}), "groups.txt:2",
+         "(5 fields separated by '|'), found 4"},
+        // Menu labels.
+        {"missing label", line("menus.txt", 7, {}), "menus.txt", "no label 'other-5'"},
+        {"label of 41", line("menus.txt", 10, {"other-8: " + std::string(41, 'L')}), "menus.txt:10:10",
+         "the label is 41 bytes; a menu item holds 40"},
+        {"unknown label key", line("menus.txt", 10, {"other-9: nine"}), "menus.txt:10:1", "unknown key 'other-9'"},
+        {"label twice", line("menus.txt", 10, {"other-7: again"}), "menus.txt:10:1",
+         "key 'other-7' given twice (first on line 9)"},
+        {"empty label", line("menus.txt", 1, {"ad-1:"}), "menus.txt:1:6", "the label of 'ad-1' is empty"},
+        // Ticker.
+        {"ticker of 161", write("ticker.txt", std::string(161, 't') + "\n"), "ticker.txt:1",
+         "the ticker text is 161 characters; it must be exactly 162 (1 more needed)"},
+        {"ticker of 163", write("ticker.txt", std::string(163, 't')), "ticker.txt:1", "(1 too many)"},
+        {"ticker on two lines", write("ticker.txt", std::string(162, 't') + "\nmore\n"), "ticker.txt:2",
+         "a single line"},
+        {"middle dot in the ticker", write("ticker.txt", "·" + std::string(161, 't')), "ticker.txt:1:1",
+         "the colour code"},
+        {"no ticker", remove("ticker.txt"), "ticker.txt", "file is missing"},
+    };
+}
+
+class BrokenSources : public testing::TestWithParam<size_t> {};
+
+TEST_P(BrokenSources, NamesThePlaceAndTheFault) {
+    const BrokenCase c = BrokenCases()[GetParam()];
+    SCOPED_TRACE(c.name);
+    TempDir temp;
+    const fs::path dir = CopyFixture(temp);
+    c.breakIt(dir);
+    const ToolRun run = RunTool("check " + dir.string());
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    // The message line: "<dir>/<where>: error: ...<fragment>..."
+    const std::string prefix = dir.string() + "/" + c.where + ": error: ";
+    bool found = false;
+    for (const std::string& l : Lines(run.output))
+        if (l.rfind(prefix, 0) == 0 && l.find(c.fragment) != std::string::npos) found = true;
+    EXPECT_TRUE(found) << "expected " << prefix << "..." << c.fragment << "\ngot:\n" << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BrokenSources, testing::Range<size_t>(0, BrokenCases().size()),
+                         [](const testing::TestParamInfo<size_t>& info) {
+                             std::string name = BrokenCases()[info.param].name;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
+
+// Values that the program shows cut but that are not invalid: accepted, with a warning.
+TEST(DiskmagToolCheck, DataSheetCutsAreWarnings) {
+    const struct {
+        size_t line;
+        std::string text;
+        const char* where;
+        const char* fragment;
+    } cases[] = {
+        {13, "sound: Sound Blaster, AdLib, Speaker", "releases/01-alpha.txt:13:8",
+         "shows only the first 28 bytes of 'sound'"},
+        {7, "distributor: Twentyone Characters Co", "releases/01-alpha.txt:7:14",
+         "shows only the first 20 bytes of 'distributor'"},
+        {6, "group-text: ALPHA", "releases/01-alpha.txt:6:13", "'group-text' is not shown while 'group' is 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TempDir temp;
+        const fs::path dir = CopyFixture(temp);
+        SetLine(dir / kAlpha, c.line, {c.text});
+        const ToolRun run = RunTool("check " + dir.string());
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find(dir.string() + "/" + c.where + ": warning: "), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(c.fragment), std::string::npos) << run.output;
+    }
+}
+
+TEST(DiskmagToolCheck, LimitsThemselvesAreAccepted) {
+    TempDir temp;
+    const fs::path dir = CopyFixture(temp);
+    SetLine(dir / kAlpha, 2, {"title: " + std::string(35, 'T')});
+    SetLine(dir / kAlpha, 27, {"first-shot: 28"});
+    SetLine(dir / kAlpha, 34, std::vector<std::string>(96, std::string(37, 'x')));   // 100 lines in all
+    WriteFile(dir / "texts/209-quill-2.txt",
+              Repeat(std::string(42, 'w') + "\n", 113) + std::string(25, 'w') + "\n");   // 4999 bytes
+    WriteFile(dir / "texts/208-quill-1.txt", Repeat("\n", 124));
+    const ToolRun run = RunTool("pack " + dir.string() + " " + (temp.Path() / "out").string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(ReadFile(temp.Path() / "out/REZUDURU.TXT").size(), (100u + 2u) * 60u);
+    EXPECT_NE(run.output.find("209  209-quill-2.txt                     4999   5001  114   42"), std::string::npos)
+        << run.output;
+}
+
+} // namespace
