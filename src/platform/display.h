@@ -26,14 +26,18 @@ uint8_t* TextMemory();
 
 const DisplayState& Display();
 
-// BIOS mode set: 3 = 80x25 colour text (cells blank with attribute 7, cursor to 0,0),
-// 0x13 = 320x200x256 (64,000 bytes cleared). Both load the adapter's default palette.
+// BIOS mode set: 3 = 80x25 colour text (cells blank with attribute 7, cursor to the top-left
+// corner; shown as 640x400 with font 1 at 70 Hz), 0x13 = 320x200x256 (64,000 bytes cleared,
+// 70 Hz). Both load the adapter's default palette: the 256-colour table, in text mode with its
+// first 64 entries EGA-compatible, of which the 16 text colours show entries 0-5, 20, 7 and
+// 56-63. Other modes are not offered: nothing changes.
 void BiosSetMode(uint8_t mode);
 // The unchained layout set up by the program's own register writes: shows `width` x `height`
 // pixels from VideoMemory() at `stride` bytes a line, refreshing at `refreshHz`.
 void SetPlanarLayout(uint16_t width, uint16_t height, uint16_t stride, uint8_t refreshHz);
-// VESA BIOS: present unless the backend was started without it; mode 0x100 is 640x400x256,
-// shown linearly from VideoMemory() (the bank window is not modelled).
+// VESA BIOS: present unless the backend was started without it; mode 0x100 is 640x400x256
+// at 70 Hz (256,000 bytes cleared, default palette), shown linearly from VideoMemory() (the
+// bank window is not modelled). Other modes, or no VESA BIOS: nothing changes.
 bool VesaPresent();
 void VesaSetMode(uint16_t mode);
 
@@ -47,8 +51,9 @@ void ReadDac(uint8_t first, uint16_t count, uint8_t* rgb);
 // The refresh: the vertical retrace is modelled as the moment each refresh begins.
 // Presents the frame if it changed and waits for the next refresh to begin.
 void WaitRetrace();
-// Tell the backend that video memory or the DAC changed (drawing functions need not call
-// it; presenting compares). Cheap.
+// A hint that video memory changed; bumps the machine's dirty serial (mode sets and LoadDac
+// do so too). Drawing need not call it: a backend presents when the displayed frame (mode,
+// DAC, visible memory) differs from the one it presented last, which it compares. Cheap.
 void MarkDirty();
 
 } // namespace pc

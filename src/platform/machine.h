@@ -28,7 +28,7 @@ struct Machine {
     bool breakPending = false;         // Ctrl+Break
     bool closePending = false;         // window close / SIGTERM
     bool closeAllowed = false;
-    uint64_t dirtySerial = 1;          // bumped on every change of video memory or DAC
+    uint64_t dirtySerial = 1;          // bumped by MarkDirty, mode sets and LoadDac (a hint)
 
     // BIOS cursor (0-based) and the console driver.
     uint8_t cursorColumn = 0, cursorRow = 0;
