@@ -329,4 +329,18 @@ TEST_F(Harness, TheConsoleTranscriptIsSavedAtTheEnd) {
     EXPECT_EQ(ReadFile("c.txt"), "░\n");
 }
 
+TEST_F(Harness, CapturesLeftWhenTheProgramEndsShowItsLastScreen) {
+    StartMachine("key Esc\ntext last.txt\nkey Esc\ntext never.txt\n");
+    const int status = RunHarnessed([] {
+        pc::ReadKey();
+        pc::ConsoleInit();
+        pc::ConsoleWrite('Z');
+    });
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(pc::headless::Finish(status, true), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Z\n");
+    EXPECT_EQ(ReadFile("last.txt").substr(0, 3), "Z\n\n");
+    EXPECT_FALSE(std::filesystem::exists("never.txt"));
+}
+
 } // namespace

@@ -454,6 +454,20 @@ int Finish(int status, bool ended) {
         std::fprintf(stderr, "diskmag-headless: %s\n", error.c_str());
         if (status == 0) status = kUsageStatus;
     }
+    // Captures left in the script when the program has ended show its last screen.
+    if (ended) {
+        try {
+            while (harness.next < harness.script.size()) {
+                const Command& c = harness.script[harness.next];
+                if (c.kind != CommandKind::Shot && c.kind != CommandKind::Dump && c.kind != CommandKind::Text)
+                    break;
+                Capture(c);
+                ++harness.next;
+            }
+        } catch (const HarnessEnd& end) {
+            if (status == 0) status = end.status;
+        }
+    }
     if (ended && Display().kind == DisplayKind::Text) PrintTextScreen(stdout, isatty(STDOUT_FILENO) != 0);
     return status;
 }

@@ -49,8 +49,9 @@ struct HarnessEnd {
 int Start(int argc, char** argv);
 // The same with parsed options and script (tests).
 void StartWith(const Options& options, std::vector<Command> script);
-// After the run: saves the console and audio captures, and prints the text screen when the
-// program ended (ended = true) in text mode. Returns the process exit status.
+// After the run: saves the console and audio captures; when the program ended (ended = true)
+// takes the captures the script still holds before its next input command, and prints the
+// text screen if the program left it in text mode. Returns the process exit status.
 int Finish(int status, bool ended);
 
 // Without Start or StartWith (tests that only reset the machine) the clock runs without a
