@@ -219,8 +219,8 @@ std::string TextOf(int id) {
     case 203: return "Disclaimer \xC4 none\r\n";
     case 204: return "Policy\r\n\r\n";
     case 205: return "Scores without a final line end";
-    case 206: return "Part 1\r\n";
-    case 207: return "Part 2\r\n";
+    case 206: return "Half 1\r\n";
+    case 207: return "Half 2\r\n";
     case 208: return "Quill 1\r\n";
     case 209: return "Quill 2\r\n\r\nend\r\n";
     case 210: return "Vell 1\r\n";

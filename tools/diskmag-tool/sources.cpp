@@ -84,6 +84,24 @@ std::optional<long long> ParseInteger(std::string_view text, long long lo, long 
     return value;
 }
 
+// A decimal number written as digits with an optional sign and fraction ("-12", "968.3").
+std::optional<double> ParseDecimal(const std::string& s) {
+    size_t k = (!s.empty() && s[0] == '-') ? 1 : 0;
+    const size_t intStart = k;
+    while (k < s.size() && s[k] >= '0' && s[k] <= '9') ++k;
+    if (k == intStart) return std::nullopt;
+    if (k < s.size()) {
+        if (s[k] != '.') return std::nullopt;
+        const size_t fracStart = ++k;
+        while (k < s.size() && s[k] >= '0' && s[k] <= '9') ++k;
+        if (k == fracStart || k != s.size()) return std::nullopt;
+    }
+    double value = 0;
+    const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::fixed);
+    if (ec != std::errc() || ptr != s.data() + s.size()) return std::nullopt;
+    return value;
+}
+
 int DaysInMonth(int month, int year) {
     static const int kDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month == 2 && year % 4 == 0 && (year % 100 != 0 || year % 400 == 0)) return 29;
@@ -527,13 +545,10 @@ void LoadGroups(const std::string& dir, Issue& issue, Diagnostics& diags) {
         group.displayName = name.bytes;
         if (auto m = ParseInteger(fields[3].second, 0, INT32_MAX, "prior meggage (bytes)", at(3), diags))
             group.priorMeggage = static_cast<int32_t>(*m);
-        const std::string& s = fields[4].second;
-        double score = 0;
-        const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), score, std::chars_format::fixed);
-        if (s.empty() || ptr != s.data() + s.size() || ec != std::errc() || s.find_first_of("eE") != std::string::npos)
-            diags.Error(at(4), "prior score must be a decimal number such as 968.3, not " + Quote(s));
+        if (auto score = ParseDecimal(fields[4].second))
+            group.priorScore = *score;
         else
-            group.priorScore = score;
+            diags.Error(at(4), "prior score must be a decimal number such as 968.3, not " + Quote(fields[4].second));
     }
     for (int g = 1; g <= kGroupCount; ++g)
         if (!rowLine[g]) diags.Error({path}, "no row for group " + std::to_string(g) + " (every group 1..10 needs one)");
