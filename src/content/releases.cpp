@@ -1,0 +1,135 @@
+#include "content/releases.h"
+
+#include <cstring>
+#include "content/issuedata.h"
+#include "content/tables.h"
+#include "menus/menu.h"
+#include "platform/dosfile.h"
+#include "platform/halt.h"
+#include "screen/text.h"
+#include "stats/tally.h"
+
+ReleaseRecord RecordBuffer;
+
+namespace {
+
+constexpr uint8_t kFirstReleaseMenu = 9;
+constexpr uint8_t kLastReleaseMenu = 27;
+constexpr uint8_t kGroupSortMenu = 7;
+constexpr uint8_t kTypeSortMenu = 8;
+constexpr char kShotMarker = 7; // a small filled circle in the menu font
+
+// Reads the next whole record of an open index into the buffer; false at the end of the file
+// (a trailing part shorter than a record is not read).
+bool ReadNextRecord(pc::DosFile& file, ReleaseRecord& into) {
+    ReleaseRecord record;
+    uint32_t got = 0;
+    PC_CHECK(pc::FileRead(file, &record, kReleaseRecordSize, got));
+    if (got < kReleaseRecordSize) return false;
+    into = record;
+    return true;
+}
+
+std::string CodedTitle(std::string_view name) {
+    std::string s;
+    s += static_cast<char>(kFontCode);
+    s += '2';
+    s += name;
+    return s;
+}
+
+// Gives an empty release menu its one inert item.
+void FillEmptyMenu(uint8_t menu, std::string_view label) {
+    if (MenuState[menu].itemCount != 0) return;
+    MenuState[menu].itemCount = 1;
+    MenuItem* item = AllocateMenuItem(menu, 1);
+    item->label.Assign(label);
+    item->kind = kKindInert;
+}
+
+} // namespace
+
+uint8_t RecordGroup(const ReleaseRecord& r) {
+    return r.group <= kGroupCount ? r.group : 0;
+}
+
+uint8_t RecordGameType(const ReleaseRecord& r) {
+    return r.gameType <= kGameTypeCount ? r.gameType : 0;
+}
+
+std::string ReleaseLabel(const ReleaseRecord& r) {
+    std::string label(1, r.shotCount > 0 && Shared.ScreenShotsAvailable ? kShotMarker : ' ');
+    label += FieldText(r.title);
+    if (label.size() > 40) label.resize(40);
+    return label;
+}
+
+void ReadRecord(uint8_t n) {
+    pc::DosFile file;
+    PC_CHECK(pc::FileOpen(kIssueIndexName, pc::OpenMode::Read, file));
+    PC_CHECK(pc::FileSeek(file, static_cast<uint32_t>(n) * kReleaseRecordSize));
+    ReleaseRecord record;
+    uint32_t got = 0;
+    PC_CHECK(pc::FileRead(file, &record, kReleaseRecordSize, got));
+    // Reading past the end of a file of records is a read error.
+    if (got < kReleaseRecordSize) pc::RunError(100, PC_HERE);
+    RecordBuffer = record;
+    PC_CHECK(pc::FileClose(file));
+}
+
+void BuildReleaseMenus(uint8_t sortType) {
+    const bool byGroup = sortType != 2;
+    const uint8_t sortMenu = byGroup ? kGroupSortMenu : kTypeSortMenu;
+
+    MenuTable[1][1]->argument = ReviewsMenuBySort[byGroup ? 1 : 2];
+    for (uint8_t m = kFirstReleaseMenu; m <= kLastReleaseMenu; ++m)
+        MenuState[m].itemCount = 0;
+    ClearGroupTally();
+
+    pc::DosFile file;
+    PC_CHECK(pc::FileOpen(kIssueIndexName, pc::OpenMode::Read, file));
+    // Record numbers stop at 150, the last review id: a longer index is read no further.
+    for (unsigned n = 0; n <= kMaxRecordNumber && ReadNextRecord(file, RecordBuffer); ++n) {
+        const ReleaseRecord& r = RecordBuffer;
+        const uint8_t group = RecordGroup(r);
+        if (group > 0) AddToGroupTally(group, r);
+
+        uint8_t t;
+        if (byGroup)
+            t = group == 0 ? kGroupCount + 1 : group;
+        else
+            t = RecordGameType(r) == 0 ? kGameTypeCount + 1 : RecordGameType(r);
+        const uint8_t s = MenuTable[sortMenu][t]->argument;
+
+        // A submenu holds 30 releases; further ones are counted but not listed.
+        if (MenuState[s].itemCount >= kReleasesPerMenu) continue;
+        const uint8_t k = ++MenuState[s].itemCount;
+        MenuItem* item = AllocateMenuItem(s, k);
+        item->label.Assign(ReleaseLabel(r));
+        item->kind = kKindContent;
+        item->argument = static_cast<uint8_t>(n);
+    }
+    PC_CHECK(pc::FileClose(file));
+
+    if (byGroup) {
+        for (uint8_t i = 1; i <= kGroupCount; ++i) {
+            const uint8_t m = static_cast<uint8_t>(kFirstReleaseMenu + i);
+            MenuState[m].title.Assign(CodedTitle(GroupTable[i].displayName.View()));
+            FillEmptyMenu(m, "No new releases");
+        }
+        const uint8_t other = kFirstReleaseMenu + kGroupCount + 1;
+        MenuState[other].title.Assign(CodedTitle("Other"));
+        if (MenuState[sortMenu].itemCount == kGroupCount + 1 && MenuState[other].itemCount == 0)
+            MenuState[sortMenu].itemCount = kGroupCount;
+    } else {
+        for (uint8_t i = 1; i <= kGameTypeCount; ++i) {
+            const uint8_t m = static_cast<uint8_t>(kFirstReleaseMenu + i);
+            MenuState[m].title.Assign(CodedTitle(GameTypeTable[i].View()));
+            FillEmptyMenu(m, "No releases of this type");
+        }
+        const uint8_t other = kFirstReleaseMenu + kGameTypeCount + 1;
+        MenuState[other].title.Assign(CodedTitle("Other"));
+        if (MenuState[sortMenu].itemCount == kGameTypeCount + 1 && MenuState[other].itemCount == 0)
+            MenuState[sortMenu].itemCount = kGameTypeCount;
+    }
+}

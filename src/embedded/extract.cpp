@@ -1,0 +1,32 @@
+#include "embedded/extract.h"
+
+#include "embedded/blobs.h"
+#include "platform/dosfile.h"
+#include "platform/halt.h"
+#include "platform/heap.h"
+
+namespace {
+
+// Decodes a blob into a buffer of its own size and writes it to the file in one block.
+void WriteBlob(pc::DosFile& file, const EmbeddedBlob& blob) {
+    const uint16_t size = DecodedSize(blob);
+    auto* buffer = static_cast<uint8_t*>(pc::HeapGet(size, PC_HERE));
+    DecodeInto(blob, buffer);
+    PC_CHECK(pc::FileWrite(file, buffer, size));
+    pc::HeapFree(buffer, size);
+}
+
+} // namespace
+
+void ExtractIssueFiles() {
+    pc::DosFile index;
+    PC_CHECK(pc::FileCreate("REZUDURU.IDX", index));
+    WriteBlob(index, IssueIndexBlob);
+    PC_CHECK(pc::FileClose(index));
+
+    pc::DosFile text;
+    PC_CHECK(pc::FileCreate("REZUDURU.TXT", text));
+    WriteBlob(text, IssueTextBlob1);
+    WriteBlob(text, IssueTextBlob2);
+    PC_CHECK(pc::FileClose(text));
+}
