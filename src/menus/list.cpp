@@ -6,6 +6,7 @@
 #include "screen/pointer.h"
 #include "screen/text.h"
 #include "screen/video.h"
+#include "stats/tally.h"
 
 HotAreaList HotAreaTable;
 
@@ -117,7 +118,19 @@ void DrawMenuList() {
                  Coded('0', item->label.View()));
     }
 
-    // The group statistics below a group's release list come with the tallies.
+    // A group's release list: the group's statistics in a panel below it.
+    if (Shared.settings.sortType == 1 && m >= 10 && m <= 19) {
+        const auto lines = GroupStatisticsLines(static_cast<uint8_t>(m - 9));
+        int cells = 0;
+        for (const auto& line : lines)
+            cells = std::max<int>(cells, TextCells(line));
+        const int PW = 10 + 8 * cells;
+        const int PX = (360 - PW) / 2;
+        const int PY = Y + 18 * n + 15;
+        DrawPanel(static_cast<int16_t>(PW), 100, static_cast<int16_t>(PX), static_cast<int16_t>(PY));
+        for (int k = 1; k <= 5; ++k)
+            DrawText(static_cast<int16_t>(PX + 5), static_cast<int16_t>(PY + 18 * (k - 1) + 5), lines[k - 1]);
+    }
 
     MoveSelection(0, true);
 }
