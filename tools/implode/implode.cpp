@@ -1,0 +1,684 @@
+// Imploding in four steps:
+//  1. A binary-tree match finder lists, for every input position, the matches of increasing
+//     length, each at the nearest distance found for it. The input is searched as if preceded
+//     by one window of zero bytes, which is what the decoder's window holds before the first
+//     output byte, so matches may reach back before the start.
+//  2. The parse is chosen by a shortest-path search over the positions, priced in bits with the
+//     code lengths of the previous round; the codes are then fitted to the new parse and the
+//     round repeats while the stream shrinks.
+//  3. Code lengths come from package-merge limited to 16 bits over all symbols of each tree,
+//     unused ones included, so every code is complete and the decoder's code assignment yields
+//     a prefix code.
+//  4. The end: the decoder stops after the first symbol that completes with the last stream
+//     byte loaded. The last symbol must therefore reach or cross the last byte boundary of the
+//     coded bits; when the cheapest parse ends with a short literal inside one byte, the tail
+//     is parsed again with the bit offset tracked, and only failing that the literal's code is
+//     lengthened.
+#include "implode.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <numeric>
+#include <stdexcept>
+
+namespace implode {
+namespace {
+
+constexpr uint32_t kNone = 0xFFFFFFFFu;
+constexpr uint32_t kInfinite = 0xFFFFFFFFu;
+constexpr unsigned kMaxCodeLength = 16;
+constexpr unsigned kLengthSymbols = 64;
+constexpr unsigned kDistanceSymbols = 64;
+constexpr unsigned kLiteralSymbols = 256;
+constexpr unsigned kSearchCut = 1024;   // tree nodes visited per position at most
+constexpr size_t kTailBytes = 256;      // the stretch parsed again for the end condition
+
+struct Params {
+    uint32_t window;     // 4096 or 8192
+    unsigned lowBits;    // raw low distance bits: 6 or 7
+    unsigned minMatch;   // 2 or 3
+    unsigned maxMatch;   // minMatch + 63 + 255
+    bool literalTree;
+};
+
+Params ParamsFor(const Options& o) {
+    Params p;
+    p.window = o.largeWindow ? 8192 : 4096;
+    p.lowBits = o.largeWindow ? 7 : 6;
+    p.minMatch = o.literalTree ? 3 : 2;
+    p.maxMatch = p.minMatch + 63 + 255;
+    p.literalTree = o.literalTree;
+    return p;
+}
+
+struct Match {
+    uint16_t length;
+    uint16_t distance;   // bytes back, 1..window
+};
+
+struct MatchTable {
+    std::vector<uint32_t> start;   // matches of position i: list[start[i] .. start[i + 1])
+    std::vector<Match> list;
+};
+
+MatchTable FindMatches(const uint8_t* data, size_t n, const Params& p) {
+    const size_t w = p.window;
+    std::vector<uint8_t> buf(w + n, 0);
+    for (size_t i = 0; i < n; ++i) buf[w + i] = data[i];
+    const size_t total = buf.size();
+    std::vector<uint32_t> son(2 * total, kNone);
+    std::vector<uint32_t> head(65536, kNone);
+    MatchTable t;
+    t.start.assign(n + 1, 0);
+    t.list.reserve(n * 3);
+    for (size_t pos = 0; pos < total; ++pos) {
+        if (pos >= w) t.start[pos - w] = static_cast<uint32_t>(t.list.size());
+        const size_t lenLimit = std::min<size_t>(p.maxMatch, total - pos);
+        if (lenLimit < 2) continue;
+        const unsigned key = buf[pos] | (buf[pos + 1] << 8);
+        uint32_t cur = head[key];
+        head[key] = static_cast<uint32_t>(pos);
+        uint32_t* ptr0 = &son[2 * pos + 1];
+        uint32_t* ptr1 = &son[2 * pos];
+        size_t len0 = 0, len1 = 0, best = 1;
+        const uint8_t* c = &buf[pos];
+        unsigned cut = kSearchCut;
+        for (;;) {
+            if (cur == kNone || pos - cur > w || cut-- == 0) {
+                *ptr0 = *ptr1 = kNone;
+                break;
+            }
+            uint32_t* pair = &son[2 * size_t{cur}];
+            const uint8_t* pb = &buf[cur];
+            size_t len = std::min(len0, len1);
+            if (pb[len] == c[len]) {
+                while (++len != lenLimit && pb[len] == c[len]) {
+                }
+                if (len > best) {
+                    best = len;
+                    if (pos >= w && len >= p.minMatch)
+                        t.list.push_back({static_cast<uint16_t>(len), static_cast<uint16_t>(pos - cur)});
+                    if (len == lenLimit) {
+                        *ptr1 = pair[0];
+                        *ptr0 = pair[1];
+                        break;
+                    }
+                }
+            }
+            if (pb[len] < c[len]) {
+                *ptr1 = cur;
+                ptr1 = pair + 1;
+                cur = *ptr1;
+                len1 = len;
+            } else {
+                *ptr0 = cur;
+                ptr0 = pair;
+                cur = *ptr0;
+                len0 = len;
+            }
+        }
+    }
+    t.start[n] = static_cast<uint32_t>(t.list.size());
+    return t;
+}
+
+// One step of a parse: a literal (length 0) or a match.
+struct Step {
+    uint16_t length;
+    uint16_t distance;
+};
+
+struct Codes {
+    std::vector<uint8_t> literal;   // 256 lengths, three trees only
+    std::vector<uint8_t> length;    // 64
+    std::vector<uint8_t> distance;  // 64
+};
+
+// Prices in bits, the flag bit included.
+struct Prices {
+    std::array<uint32_t, 256> literal;
+    std::array<uint32_t, 322> length;       // by match length: flag, length code, extra byte
+    std::array<uint32_t, 64> distance;      // by high distance symbol: raw low bits and code
+    unsigned lowBits;
+    uint32_t Match(unsigned length, unsigned distance) const {
+        return this->length[length] + this->distance[(distance - 1) >> lowBits];
+    }
+};
+
+Prices PricesFor(const Codes& codes, const Params& p) {
+    Prices pr{};
+    pr.lowBits = p.lowBits;
+    for (unsigned b = 0; b < 256; ++b) pr.literal[b] = 1 + (p.literalTree ? codes.literal[b] : 8u);
+    for (unsigned l = p.minMatch; l <= p.maxMatch; ++l) {
+        unsigned s = std::min(l - p.minMatch, 63u);
+        pr.length[l] = 1 + codes.length[s] + (s == 63 ? 8 : 0);
+    }
+    for (unsigned d = 0; d < 64; ++d) pr.distance[d] = p.lowBits + codes.distance[d];
+    return pr;
+}
+
+uint32_t StepPrice(const Prices& pr, const uint8_t* data, size_t pos, const Step& s) {
+    return s.length == 0 ? pr.literal[data[pos]] : pr.Match(s.length, s.distance);
+}
+
+unsigned TreeEntries(const std::vector<uint8_t>& lengths) {
+    unsigned entries = 0;
+    for (size_t i = 0; i < lengths.size();) {
+        size_t j = i;
+        while (j < lengths.size() && j - i < 16 && lengths[j] == lengths[i]) ++j;
+        ++entries;
+        i = j;
+    }
+    return entries;
+}
+
+uint64_t HeaderBits(const Codes& c, const Params& p) {
+    uint64_t bits = 8ull * (2 + TreeEntries(c.length) + TreeEntries(c.distance));
+    if (p.literalTree) bits += 8ull * (1 + TreeEntries(c.literal));
+    return bits;
+}
+
+// The cheapest parse for the given prices: a shortest path over positions 0..n.
+std::vector<Step> OptimalParse(const uint8_t* data, size_t n, const MatchTable& t, const Prices& pr,
+                               const Params& p) {
+    std::vector<uint32_t> cost(n + 1, kInfinite);
+    std::vector<Step> via(n + 1, Step{0, 0});
+    cost[0] = 0;
+    std::array<uint32_t, 400> sufCost;
+    std::array<uint16_t, 400> sufDist;
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t here = cost[i];
+        const uint32_t lit = here + pr.literal[data[i]];
+        if (lit < cost[i + 1]) {
+            cost[i + 1] = lit;
+            via[i + 1] = {0, 0};
+        }
+        const uint32_t first = t.start[i], last = t.start[i + 1];
+        if (first == last) continue;
+        const unsigned count = last - first;
+        // Per candidate: the cheapest distance among it and the longer ones after it.
+        for (unsigned k = count; k-- > 0;) {
+            const Match& m = t.list[first + k];
+            uint32_t c = pr.distance[(m.distance - 1u) >> p.lowBits];
+            if (k + 1 < count && sufCost[k + 1] <= c) {
+                sufCost[k] = sufCost[k + 1];
+                sufDist[k] = sufDist[k + 1];
+            } else {
+                sufCost[k] = c;
+                sufDist[k] = m.distance;
+            }
+        }
+        unsigned k = 0;
+        const unsigned longest = t.list[last - 1].length;
+        for (unsigned l = p.minMatch; l <= longest; ++l) {
+            while (t.list[first + k].length < l) ++k;
+            const uint32_t c = here + pr.length[l] + sufCost[k];
+            if (c < cost[i + l]) {
+                cost[i + l] = c;
+                via[i + l] = {static_cast<uint16_t>(l), sufDist[k]};
+            }
+        }
+    }
+    std::vector<Step> steps;
+    for (size_t i = n; i > 0;) {
+        Step s = via[i];
+        steps.push_back(s);
+        i -= s.length == 0 ? 1 : s.length;
+    }
+    std::reverse(steps.begin(), steps.end());
+    return steps;
+}
+
+// A first parse to get the statistics going: the longest match wherever there is one.
+std::vector<Step> GreedyParse(size_t n, const MatchTable& t) {
+    std::vector<Step> steps;
+    for (size_t i = 0; i < n;) {
+        if (t.start[i] != t.start[i + 1]) {
+            const Match& m = t.list[t.start[i + 1] - 1];
+            steps.push_back({m.length, m.distance});
+            i += m.length;
+        } else {
+            steps.push_back({0, 0});
+            ++i;
+        }
+    }
+    return steps;
+}
+
+// The bits a tree costs: its description and the codes of the symbols counted.
+uint64_t TreeCost(const std::vector<uint32_t>& counts, const std::vector<uint8_t>& lengths) {
+    uint64_t bits = 8ull * (1 + TreeEntries(lengths));
+    for (size_t s = 0; s < counts.size(); ++s) bits += uint64_t{counts[s]} * lengths[s];
+    return bits;
+}
+
+// Code lengths that weigh the description as well: runs of neighbouring symbols with one length
+// cost a byte per 16. For a price `lambda` (bits per 1/65536 of code space) a shortest path
+// over the symbols picks runs and their lengths; the smallest price whose code fits is then
+// completed by shortening the most used symbols that the spare code space allows.
+std::vector<uint8_t> RunAwareLengths(const std::vector<uint32_t>& counts, double lambda, uint32_t& kraft) {
+    const size_t n = counts.size();
+    std::vector<uint64_t> prefix(n + 1, 0);
+    for (size_t s = 0; s < n; ++s) prefix[s + 1] = prefix[s] + counts[s];
+    std::vector<double> best(n + 1, 0);
+    std::vector<uint16_t> from(n + 1, 0);
+    std::vector<uint8_t> length(n + 1, 0);
+    for (size_t j = 1; j <= n; ++j) {
+        best[j] = std::numeric_limits<double>::infinity();
+        for (size_t i = j; i-- > 0;) {
+            const size_t size = j - i;
+            const double used = static_cast<double>(prefix[j] - prefix[i]);
+            const double head = best[i] + 8.0 * static_cast<double>((size + 15) / 16);
+            if (head >= best[j]) continue;
+            // used * l + lambda * size * 2^(16 - l) is least at the smallest l with
+            // 2^(15 - l) <= used / (lambda * size).
+            unsigned l = kMaxCodeLength;
+            if (used > 0) {
+                int e;
+                std::frexp(used / (lambda * static_cast<double>(size)), &e);
+                l = static_cast<unsigned>(std::clamp(16 - e, 1, static_cast<int>(kMaxCodeLength)));
+            }
+            const double c = head + used * l + lambda * static_cast<double>(size << (kMaxCodeLength - l));
+            if (c < best[j]) {
+                best[j] = c;
+                from[j] = static_cast<uint16_t>(i);
+                length[j] = static_cast<uint8_t>(l);
+            }
+        }
+    }
+    std::vector<uint8_t> lengths(n);
+    kraft = 0;
+    for (size_t j = n; j > 0; j = from[j])
+        for (size_t s = from[j]; s < j; ++s) {
+            lengths[s] = length[j];
+            kraft += 1u << (kMaxCodeLength - length[j]);
+        }
+    return lengths;
+}
+
+std::vector<uint8_t> CompactLengths(const std::vector<uint32_t>& counts) {
+    std::vector<uint8_t> bestLengths = CodeLengths(counts);
+    uint64_t bestCost = TreeCost(counts, bestLengths);
+    // The price at which the code just fits, by bisection on a logarithmic scale.
+    double low = 1e-7, high = 1e4;
+    uint32_t kraft = 0;
+    for (int i = 0; i < 24; ++i) {
+        const double mid = std::sqrt(low * high);
+        RunAwareLengths(counts, mid, kraft);
+        (kraft > (1u << kMaxCodeLength) ? low : high) = mid;
+    }
+    std::vector<uint8_t> lengths = RunAwareLengths(counts, high, kraft);
+    if (kraft > (1u << kMaxCodeLength)) return bestLengths;
+    while (kraft < (1u << kMaxCodeLength)) {
+        const uint32_t spare = (1u << kMaxCodeLength) - kraft;
+        size_t pick = counts.size();
+        for (size_t s = 0; s < counts.size(); ++s)
+            if (lengths[s] > 1 && (1u << (kMaxCodeLength - lengths[s])) <= spare &&
+                (pick == counts.size() || counts[s] > counts[pick]))
+                pick = s;
+        kraft += 1u << (kMaxCodeLength - lengths[pick]);
+        --lengths[pick];
+    }
+    if (TreeCost(counts, lengths) < bestCost) bestLengths = lengths;
+    return bestLengths;
+}
+
+Codes FitCodes(const uint8_t* data, const std::vector<Step>& steps, const Params& p) {
+    std::vector<uint32_t> lit(kLiteralSymbols, 0), len(kLengthSymbols, 0), dist(kDistanceSymbols, 0);
+    size_t pos = 0;
+    for (const Step& s : steps) {
+        if (s.length == 0) {
+            ++lit[data[pos]];
+            ++pos;
+        } else {
+            ++len[std::min(s.length - p.minMatch, 63u)];
+            ++dist[(s.distance - 1u) >> p.lowBits];
+            pos += s.length;
+        }
+    }
+    Codes c;
+    if (p.literalTree) c.literal = CompactLengths(lit);
+    c.length = CompactLengths(len);
+    c.distance = CompactLengths(dist);
+    return c;
+}
+
+uint64_t TotalBits(const uint8_t* data, const std::vector<Step>& steps, const Codes& c, const Params& p) {
+    const Prices pr = PricesFor(c, p);
+    uint64_t bits = HeaderBits(c, p);
+    size_t pos = 0;
+    for (const Step& s : steps) {
+        bits += StepPrice(pr, data, pos, s);
+        pos += s.length == 0 ? 1 : s.length;
+    }
+    return bits;
+}
+
+// Whether the decoder, given these steps, stops exactly after the last one.
+bool EndsCleanly(const uint8_t* data, const std::vector<Step>& steps, const Codes& c, const Params& p) {
+    const Prices pr = PricesFor(c, p);
+    uint64_t bits = HeaderBits(c, p);
+    size_t pos = 0;
+    for (size_t k = 0; k + 1 < steps.size(); ++k) {
+        bits += StepPrice(pr, data, pos, steps[k]);
+        pos += steps[k].length == 0 ? 1 : steps[k].length;
+    }
+    return (bits % 8) + StepPrice(pr, data, pos, steps.back()) >= 8;
+}
+
+// Parses the last stretch again, tracking the bit offset within the byte, so that the last
+// step reaches or crosses a byte boundary. False when no parse of the stretch does.
+bool ReparseTail(const uint8_t* data, size_t n, const MatchTable& t, const Codes& c, const Params& p,
+                 std::vector<Step>& steps) {
+    const Prices pr = PricesFor(c, p);
+    // Keep the steps that end at or before n - kTailBytes.
+    uint64_t bits = HeaderBits(c, p);
+    size_t from = 0, kept = 0;
+    for (size_t pos = 0; kept < steps.size();) {
+        const size_t next = pos + (steps[kept].length == 0 ? 1 : steps[kept].length);
+        if (next + kTailBytes > n) break;
+        bits += StepPrice(pr, data, pos, steps[kept]);
+        pos = next;
+        from = pos;
+        ++kept;
+    }
+    const size_t span = n - from;
+    struct State {
+        uint32_t cost = kInfinite;
+        uint8_t prevResidue = 0;
+        Step via{0, 0};
+    };
+    std::vector<State> dp((span + 1) * 8);
+    auto at = [&](size_t pos, unsigned r) -> State& { return dp[(pos - from) * 8 + r]; };
+    at(from, static_cast<unsigned>(bits % 8)).cost = 0;
+    auto relax = [&](unsigned r, uint32_t base, uint32_t price, size_t to, Step s) {
+        if (to == n && r + price < 8) return;   // would end inside a byte the decoder already holds
+        State& dst = at(to, (r + price) % 8);
+        if (base + price < dst.cost) {
+            dst.cost = base + price;
+            dst.prevResidue = static_cast<uint8_t>(r);
+            dst.via = s;
+        }
+    };
+    for (size_t pos = from; pos < n; ++pos) {
+        for (unsigned r = 0; r < 8; ++r) {
+            const uint32_t base = at(pos, r).cost;
+            if (base == kInfinite) continue;
+            relax(r, base, pr.literal[data[pos]], pos + 1, Step{0, 0});
+            for (uint32_t k = t.start[pos]; k < t.start[pos + 1]; ++k) {
+                const Match& m = t.list[k];
+                const unsigned shortest = k == t.start[pos] ? p.minMatch : t.list[k - 1].length + 1u;
+                for (unsigned l = shortest; l <= m.length; ++l)
+                    relax(r, base, pr.Match(l, m.distance), pos + l, Step{static_cast<uint16_t>(l), m.distance});
+            }
+        }
+    }
+    unsigned bestR = 8;
+    for (unsigned r = 0; r < 8; ++r)
+        if (at(n, r).cost != kInfinite && (bestR == 8 || at(n, r).cost < at(n, bestR).cost)) bestR = r;
+    if (bestR == 8) return false;
+    std::vector<Step> tail;
+    for (size_t pos = n; pos > from;) {
+        const State& s = at(pos, bestR);
+        tail.push_back(s.via);
+        bestR = s.prevResidue;
+        pos -= s.via.length == 0 ? 1 : s.via.length;
+    }
+    steps.resize(kept);
+    steps.insert(steps.end(), tail.rbegin(), tail.rend());
+    return true;
+}
+
+// Gives `symbol` a code of at least `minimum` bits and completes the code again by shortening
+// the longest codes of the other symbols.
+void Lengthen(std::vector<uint8_t>& lengths, unsigned symbol, unsigned minimum) {
+    if (lengths[symbol] >= minimum) return;
+    lengths[symbol] = static_cast<uint8_t>(minimum);
+    uint32_t kraft = 0;
+    for (uint8_t l : lengths) kraft += 1u << (kMaxCodeLength - l);
+    while (kraft < (1u << kMaxCodeLength)) {
+        size_t pick = lengths.size();
+        for (size_t s = 0; s < lengths.size(); ++s)
+            if (s != symbol && lengths[s] > 1 && (pick == lengths.size() || lengths[s] >= lengths[pick])) pick = s;
+        if (pick == lengths.size()) throw std::logic_error("implode: cannot complete the code");
+        kraft += 1u << (kMaxCodeLength - lengths[pick]);
+        --lengths[pick];
+    }
+    if (kraft != (1u << kMaxCodeLength)) throw std::logic_error("implode: code lengths over-subscribed");
+}
+
+class BitWriter {
+public:
+    void Put(uint32_t value, unsigned count) {
+        acc_ |= static_cast<uint64_t>(value & ((1ull << count) - 1)) << fill_;
+        fill_ += count;
+        while (fill_ >= 8) {
+            bytes_.push_back(static_cast<uint8_t>(acc_));
+            acc_ >>= 8;
+            fill_ -= 8;
+        }
+    }
+    // The code's most significant bit goes first.
+    void PutCode(uint16_t code, unsigned length) {
+        uint32_t reversed = 0;
+        for (unsigned i = 0; i < length; ++i) reversed |= ((code >> i) & 1u) << (length - 1 - i);
+        Put(reversed, length);
+    }
+    // The bit after the last one set, the rest of its byte clear; a whole byte 0x01 when the
+    // coded bits end on a byte boundary.
+    std::vector<uint8_t> Finish() {
+        bytes_.push_back(static_cast<uint8_t>(acc_ | (1u << fill_)));
+        return std::move(bytes_);
+    }
+
+private:
+    std::vector<uint8_t> bytes_;
+    uint64_t acc_ = 0;
+    unsigned fill_ = 0;
+};
+
+void WriteTree(BitWriter& out, const std::vector<uint8_t>& lengths) {
+    std::vector<uint8_t> entries;
+    for (size_t i = 0; i < lengths.size();) {
+        size_t j = i;
+        while (j < lengths.size() && j - i < 16 && lengths[j] == lengths[i]) ++j;
+        entries.push_back(static_cast<uint8_t>(((j - i - 1) << 4) | (lengths[i] - 1u)));
+        i = j;
+    }
+    out.Put(static_cast<uint32_t>(entries.size() - 1), 8);
+    for (uint8_t e : entries) out.Put(e, 8);
+}
+
+std::vector<uint8_t> Emit(const uint8_t* data, const std::vector<Step>& steps, const Codes& c, const Params& p) {
+    for (const auto* lengths : {&c.literal, &c.length, &c.distance})
+        if (!lengths->empty() && !IsPrefixCode(*lengths)) throw std::logic_error("implode: not a prefix code");
+    BitWriter out;
+    if (p.literalTree) WriteTree(out, c.literal);
+    WriteTree(out, c.length);
+    WriteTree(out, c.distance);
+    std::vector<uint16_t> literalCodes;
+    if (p.literalTree) literalCodes = AssignCodes(c.literal);
+    const std::vector<uint16_t> lengthCodes = AssignCodes(c.length), distanceCodes = AssignCodes(c.distance);
+    size_t pos = 0;
+    for (const Step& s : steps) {
+        if (s.length == 0) {
+            out.Put(1, 1);
+            const uint8_t b = data[pos++];
+            if (p.literalTree)
+                out.PutCode(literalCodes[b], c.literal[b]);
+            else
+                out.Put(b, 8);
+        } else {
+            const unsigned d = s.distance - 1u, high = d >> p.lowBits;
+            const unsigned l = s.length - p.minMatch, symbol = std::min(l, 63u);
+            out.Put(0, 1);
+            out.Put(d, p.lowBits);
+            out.PutCode(distanceCodes[high], c.distance[high]);
+            out.PutCode(lengthCodes[symbol], c.length[symbol]);
+            if (symbol == 63) out.Put(l - 63, 8);
+            pos += s.length;
+        }
+    }
+    return out.Finish();
+}
+
+} // namespace
+
+std::vector<uint8_t> CodeLengths(const std::vector<uint32_t>& counts, unsigned maxLength) {
+    const size_t n = counts.size();
+    if (n < 2 || maxLength > kMaxCodeLength || n > (size_t{1} << maxLength))
+        throw std::invalid_argument("CodeLengths: unsupported alphabet");
+    std::vector<uint32_t> order(n);
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return counts[a] < counts[b]; });
+
+    // Package-merge: level 0 holds the leaves; each further level merges the leaves with the
+    // pairs of the level below. Packages refer to their pair by position in the level below.
+    struct Item {
+        uint64_t weight;
+        int32_t leaf;   // symbol, or -1 for a package
+    };
+    std::vector<std::vector<Item>> levels(maxLength);
+    for (uint32_t s : order) levels[0].push_back({counts[s], static_cast<int32_t>(s)});
+    for (unsigned k = 1; k < maxLength; ++k) {
+        const auto& below = levels[k - 1];
+        auto& level = levels[k];
+        size_t leaf = 0, pair = 0;
+        const size_t pairs = below.size() / 2;
+        while (leaf < n || pair < pairs) {
+            const bool takeLeaf = pair == pairs ||
+                                  (leaf < n && counts[order[leaf]] <= below[2 * pair].weight + below[2 * pair + 1].weight);
+            if (takeLeaf) {
+                level.push_back({counts[order[leaf]], static_cast<int32_t>(order[leaf])});
+                ++leaf;
+            } else {
+                level.push_back({below[2 * pair].weight + below[2 * pair + 1].weight, -1});
+                ++pair;
+            }
+        }
+    }
+    std::vector<uint8_t> lengths(n, 0);
+    size_t take = 2 * n - 2;
+    for (unsigned k = maxLength; k-- > 0;) {
+        size_t packages = 0;
+        for (size_t i = 0; i < take; ++i) {
+            const Item& it = levels[k][i];
+            if (it.leaf >= 0)
+                ++lengths[static_cast<size_t>(it.leaf)];
+            else
+                ++packages;
+        }
+        take = 2 * packages;
+    }
+    return lengths;
+}
+
+std::vector<uint16_t> AssignCodes(const std::vector<uint8_t>& lengths) {
+    std::vector<uint16_t> order(lengths.size());
+    std::iota(order.begin(), order.end(), uint16_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](uint16_t a, uint16_t b) { return lengths[a] < lengths[b]; });
+    std::vector<uint16_t> codes(lengths.size(), 0);
+    uint16_t code = 0, increment = 0;
+    unsigned lastLength = 0;
+    for (size_t i = order.size(); i-- > 0;) {
+        code = static_cast<uint16_t>(code + increment);
+        const unsigned length = lengths[order[i]];
+        if (length != lastLength) {
+            lastLength = length;
+            increment = static_cast<uint16_t>(1u << (16 - length));
+        }
+        codes[order[i]] = static_cast<uint16_t>(code >> (16 - length));
+    }
+    return codes;
+}
+
+bool IsPrefixCode(const std::vector<uint8_t>& lengths) {
+    const size_t n = lengths.size();
+    for (uint8_t l : lengths)
+        if (l < 1 || l > kMaxCodeLength) return false;
+    const std::vector<uint16_t> codes = AssignCodes(lengths);
+    // The decoder's tree: node links, 0xFFFF empty, values below n are symbols.
+    constexpr uint16_t kEmpty = 0xFFFF;
+    std::vector<std::array<uint16_t, 2>> nodes(2 * n, {kEmpty, kEmpty});
+    const uint16_t root = static_cast<uint16_t>(2 * n - 1);
+    uint16_t next = static_cast<uint16_t>(2 * n - 2);
+    // Longest codes first, as the decoder inserts them.
+    std::vector<uint16_t> order(n);
+    std::iota(order.begin(), order.end(), uint16_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](uint16_t a, uint16_t b) { return lengths[a] < lengths[b]; });
+    for (size_t i = n; i-- > 0;) {
+        const uint16_t s = order[i];
+        uint16_t node = root;
+        for (int bit = lengths[s] - 1; bit >= 0; --bit) {
+            uint16_t& link = nodes[node][(codes[s] >> bit) & 1];
+            if (bit == 0) {
+                if (link != kEmpty) return false;
+                link = s;
+            } else {
+                if (link == kEmpty) {
+                    if (next < n) return false;
+                    link = next--;
+                } else if (link < n) {
+                    return false;
+                }
+                node = link;
+            }
+        }
+    }
+    return true;
+}
+
+std::vector<uint8_t> Implode(const uint8_t* data, size_t size, const Options& options, Stats* stats) {
+    if (size == 0) throw std::invalid_argument("Implode: nothing to compress");
+    const Params p = ParamsFor(options);
+    const MatchTable table = FindMatches(data, size, p);
+
+    std::vector<Step> steps = GreedyParse(size, table);
+    Codes codes = FitCodes(data, steps, p);
+    uint64_t bestBits = TotalBits(data, steps, codes, p);
+    std::vector<Step> bestSteps = steps;
+    Codes bestCodes = codes;
+    int idle = 0;
+    for (int pass = 0; pass < options.passes && idle < 2; ++pass) {
+        steps = OptimalParse(data, size, table, PricesFor(codes, p), p);
+        codes = FitCodes(data, steps, p);
+        const uint64_t bits = TotalBits(data, steps, codes, p);
+        if (bits < bestBits) {
+            bestBits = bits;
+            bestSteps = steps;
+            bestCodes = codes;
+            idle = 0;
+        } else {
+            ++idle;
+        }
+    }
+
+    if (!EndsCleanly(data, bestSteps, bestCodes, p) && !ReparseTail(data, size, table, bestCodes, p, bestSteps)) {
+        // Only a literal can be short enough to end inside a byte: give it a code of 7 bits.
+        Lengthen(bestCodes.literal, data[size - 1], 7);
+    }
+    if (!EndsCleanly(data, bestSteps, bestCodes, p)) throw std::logic_error("implode: the stream would end early");
+
+    std::vector<uint8_t> stream = Emit(data, bestSteps, bestCodes, p);
+    if (stats) {
+        stats->treeBytes = HeaderBits(bestCodes, p) / 8;
+        stats->literals = stats->matches = 0;
+        for (const Step& s : bestSteps) ++(s.length == 0 ? stats->literals : stats->matches);
+        stats->streamBytes = stream.size();
+    }
+    return stream;
+}
+
+std::vector<uint8_t> ImplodeBlob(const uint8_t* data, size_t size, const Options& options) {
+    const std::vector<uint8_t> stream = Implode(data, size, options);
+    const uint16_t flags = FlagWord(options);
+    std::vector<uint8_t> blob(stream.size() + 2);
+    blob[0] = static_cast<uint8_t>(flags);
+    blob[1] = static_cast<uint8_t>(flags >> 8);
+    std::copy(stream.begin(), stream.end(), blob.begin() + 2);
+    return blob;
+}
+
+} // namespace implode
