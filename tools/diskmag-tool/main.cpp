@@ -1,6 +1,7 @@
 // diskmag-tool: checks the issue's editable sources and packs them into the program's byte images.
 #include <iostream>
 #include <string>
+#include "cmd_implode.h"
 #include "embed.h"
 #include "images.h"
 #include "sources.h"
@@ -14,7 +15,10 @@ int Usage() {
                  "  diskmag-tool pack-tables DIR OUT      check and write only the table images (groups,\n"
                  "                                        priors, labels, ticker) from groups.txt, menus.txt\n"
                  "                                        and ticker.txt\n"
-                 "  diskmag-tool embed-tables OUT FILE    write the C++ source of the tables packed in OUT\n";
+                 "  diskmag-tool embed-tables OUT FILE    write the C++ source of the tables packed in OUT\n"
+                 "  diskmag-tool implode [--large-window] [--literal-tree] IN OUT\n"
+                 "                                        compress IN into the blob OUT (flag word, stream)\n"
+                 "  diskmag-tool explode IN OUT SIZE      decode the blob IN into at most SIZE bytes in OUT\n";
     return 2;
 }
 
@@ -33,6 +37,8 @@ bool Load(const std::string& dir, tool::Scope scope, tool::Issue& issue) {
 int main(int argc, char** argv) {
     if (argc < 2) return Usage();
     const std::string command = argv[1];
+    if (command == "implode") return tool::ImplodeCommand(argc - 2, argv + 2);
+    if (command == "explode") return tool::ExplodeCommand(argc - 2, argv + 2);
     if (command == "check" && argc == 3) {
         tool::Issue issue;
         if (!Load(argv[2], tool::Scope::All, issue)) return 1;
