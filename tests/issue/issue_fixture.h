@@ -1,0 +1,92 @@
+// A fresh machine and menu tree in an empty temporary directory, with helpers that write an
+// issue index of made-up records there.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "content/releases.h"
+#include "frame/shared.h"
+#include "menus/menu.h"
+#include "platform/halt.h"
+#include "platform/headless/headless.h"
+#include "platform/heap.h"
+#include "stats/tally.h"
+
+class IssueDirTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        pc::headless::Command idle;
+        idle.kind = pc::headless::CommandKind::Wait;
+        idle.count = 60000;
+        pc::headless::StartWith(pc::headless::Options{}, {idle});
+        ResetShared();
+        ResetMenus();
+        pc::HeapReset(pc::kDefaultHeapCap);
+        BuildMenuTree();
+        ClearGroupTally();
+        RecordBuffer = ReleaseRecord{};
+        previous = std::filesystem::current_path();
+        std::string pattern = (std::filesystem::temp_directory_path() / "dm-issue-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        std::filesystem::current_path(dir);
+    }
+    void TearDown() override {
+        pc::SetExitHook(nullptr);
+        std::filesystem::current_path(previous);
+        std::filesystem::remove_all(dir);
+    }
+
+    static ReleaseRecord Release(const std::string& title, uint8_t group, uint8_t gameType = 1) {
+        ReleaseRecord r{};
+        r.title.Assign(title);
+        r.group = group;
+        r.gameType = gameType;
+        return r;
+    }
+
+    // Writes the records to "REZUDURU.IDX", followed by `tail` further bytes.
+    static void WriteIndex(const std::vector<ReleaseRecord>& records, size_t tail = 0) {
+        FILE* f = std::fopen("REZUDURU.IDX", "wb");
+        ASSERT_NE(f, nullptr);
+        if (!records.empty()) std::fwrite(records.data(), sizeof(ReleaseRecord), records.size(), f);
+        for (size_t i = 0; i < tail; ++i)
+            std::fputc(0x41, f);
+        std::fclose(f);
+    }
+
+    // The exit code of the termination that body ends with; -1 when it returns.
+    template <typename F> static int ExitCodeOf(F body) {
+        try {
+            body();
+        } catch (const pc::ProgramExit& e) {
+            return e.code;
+        }
+        return -1;
+    }
+
+    std::filesystem::path previous, dir;
+};
+
+// What a menu lists: label, kind and argument of items 1..itemCount.
+struct ListedItem {
+    std::string label;
+    uint8_t kind;
+    uint8_t argument;
+    bool operator==(const ListedItem&) const = default;
+};
+inline std::ostream& operator<<(std::ostream& os, const ListedItem& i) {
+    return os << "{\"" << i.label << "\", " << int(i.kind) << ", " << int(i.argument) << "}";
+}
+inline std::vector<ListedItem> Listed(uint8_t menu) {
+    std::vector<ListedItem> items;
+    for (uint8_t i = 1; i <= MenuState[menu].itemCount; ++i) {
+        const MenuItem* p = MenuTable[menu][i];
+        items.push_back({std::string(p->label.View()), p->kind, p->argument});
+    }
+    return items;
+}
