@@ -1,5 +1,7 @@
 #include "frame/lifecycle.h"
+#include "content/releases.h"
 #include "embedded/builtin.h"
+#include "embedded/extract.h"
 #include "frame/consoleline.h"
 #include "frame/detect.h"
 #include "frame/fatal.h"
@@ -26,14 +28,6 @@ void EndLine() {
     PC_CHECK(pc::ConsoleLineEnd());
 }
 
-// The issue files are not written at start-up yet: their extraction from the embedded data is
-// still to come. Until it is, each is erased only when it is there, so that quitting leaves the
-// directory as it was. Once the start-up writes them, this becomes the plain checked erase
-// again, and a file gone missing stops the shutdown with code 2.
-void EraseIssueFile(const char* name) {
-    if (pc::FindFirst(name) == 0) PC_CHECK(pc::FileErase(name));
-}
-
 } // namespace
 
 void RunInitialisers() {
@@ -48,7 +42,8 @@ void RunStartup() {
     pc::SetExitHook(FatalErrorReport);
     ShowDetectionScreen();
 
-    // Writing the issue files and building the release menus come with the embedded issue.
+    ExtractIssueFiles();
+    BuildReleaseMenus(Shared.settings.sortType);
     FadeOut();
     SetVideoMode(0xFF);
     ShowScreen(5);
@@ -95,8 +90,8 @@ void ShowDetectionScreen() {
 void RunShutdown() {
     pc::AllowCloseRequest(false);
 
-    EraseIssueFile("REZUDURU.IDX");
-    EraseIssueFile("REZUDURU.TXT");
+    PC_CHECK(pc::FileErase(kIssueIndexName));
+    PC_CHECK(pc::FileErase(kIssueTextName));
     // Stopping the music player comes with the player.
     pc::HeapRelease(Shared.HeapMark);
 
