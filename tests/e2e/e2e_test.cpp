@@ -1,6 +1,7 @@
 // The magazine end to end, on the headless machine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "content/issuedata.h"
@@ -89,7 +90,10 @@ TEST(Lifecycle, BreakInAMenuGivesTheReport) {
                                "the error occured.\n"
                                "\n";
     EXPECT_EQ(run.console, kDetection + report);
-    EXPECT_TRUE(run.RunDirEntries().empty());
+    // The report leaves the issue files behind.
+    auto left = run.RunDirEntries();
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"REZUDURU.IDX", "REZUDURU.TXT"}));
 }
 
 TEST(Lifecycle, BreakAtTheMusicMenuGivesTheReport) {
