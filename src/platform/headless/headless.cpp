@@ -1,7 +1,9 @@
 // The headless backend. Time is virtual: pauses and refreshes advance the clock at once. A
 // keyboard or mouse poll that finds nothing, while no key, press or break is waiting, is an
 // idle moment: the script acts there (one input event per idle moment; captures and waits
-// before it), then the clock moves on 1 ms.
+// before it), then the clock moves on 1 ms. After an input event the script lets the program
+// settle for a few milliseconds of idle polling before it acts again, so that a capture shows
+// the screen the event led to and a script that ends after a click lets the program finish.
 #include "platform/headless/headless.h"
 
 #include <unistd.h>
@@ -39,12 +41,16 @@ struct Harness {
     uint64_t waitUntil = 0;
     uint64_t now = 0;
     bool limited = false;       // the time limit applies (a run set up by Start or StartWith)
+    uint64_t settledAt = 0;     // the script acts again from here (after the last input event)
     std::vector<ToneChange> tones;
 };
 
 Harness harness;
 
 constexpr uint32_t kSampleRate = 22050;
+// Idle polling after an input event before the script goes on: the program's loops poll
+// every pass, so a few milliseconds let it act on the event and draw the result.
+constexpr uint64_t kSettleMicros = 10000;
 
 void Advance(uint64_t micros) {
     harness.now += micros;
@@ -93,6 +99,7 @@ bool Deliver(const Command& c) {
 }
 
 void RunScript() {
+    if (harness.now < harness.settledAt) return;
     while (harness.next < harness.script.size()) {
         const Command& c = harness.script[harness.next];
         switch (c.kind) {
@@ -116,6 +123,7 @@ void RunScript() {
                 ++harness.next;
                 harness.done = 0;
             }
+            harness.settledAt = harness.now + kSettleMicros;
             return;
         }
     }
