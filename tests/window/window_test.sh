@@ -84,9 +84,12 @@ after=$(ticks)
 cpu=$(( (after - before) * 100 * 100 / (3 * hz) ))   # hundredths of a percent
 echo "idle processor use in the menu: $((cpu / 100)).$((cpu % 100 / 10))% of one core"
 ((cpu < 1000)) || fail "the waiting menu keeps a core busy ($((cpu / 100))%)"
+t0=$(date +%s%N)
 xdotool key --window "$wid" Escape
 wait_exit 1
-echo "Esc: exit 0, closing lines: $(head -1 "$work/out1.txt")"
+t1=$(date +%s%N)
+# The shutdown's fade is 64 refreshes of the 60 Hz layout: about 1.07 s of the figure below.
+echo "Esc: exit 0 after $(( (t1 - t0) / 1000000 )) ms, closing lines: $(head -1 "$work/out1.txt")"
 
 # 2. The window's close button in the main menu.
 if [ -n "$closewin" ]; then
