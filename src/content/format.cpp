@@ -28,7 +28,8 @@ std::string FormatScore(double value) {
     if (!(tenths >= -kLimit)) tenths = -kLimit;
     if (tenths > kLimit) tenths = kLimit;
     const long long t = static_cast<long long>(tenths);
-    const unsigned long long magnitude = t < 0 ? static_cast<unsigned long long>(-t) : static_cast<unsigned long long>(t);
+    const unsigned long long magnitude =
+        t < 0 ? static_cast<unsigned long long>(-t) : static_cast<unsigned long long>(t);
     std::string out = t < 0 ? "-" : "";
     out += std::to_string(magnitude / 10);
     out += '.';

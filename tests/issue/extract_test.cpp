@@ -73,11 +73,14 @@ TEST(EmbeddedBlobs, DamagedDataEndsWithACrcError) {
     std::vector<uint8_t> out(IssueIndexBlob.decodedSize + 8);
     const EmbeddedBlob cases[] = {
         // Decodes to more than its stated size.
-        {IssueIndexBlob.data, IssueIndexBlob.streamLength, static_cast<uint16_t>(IssueIndexBlob.decodedSize - 1)},
+        {IssueIndexBlob.data, IssueIndexBlob.streamLength,
+         static_cast<uint16_t>(IssueIndexBlob.decodedSize - 1)},
         // The stream cut short: fewer bytes, or codes no symbol owns.
-        {IssueIndexBlob.data, static_cast<uint16_t>(IssueIndexBlob.streamLength / 2), IssueIndexBlob.decodedSize},
+        {IssueIndexBlob.data, static_cast<uint16_t>(IssueIndexBlob.streamLength / 2),
+         IssueIndexBlob.decodedSize},
         // Decodes to less than its stated size.
-        {IssueIndexBlob.data, IssueIndexBlob.streamLength, static_cast<uint16_t>(IssueIndexBlob.decodedSize + 8)},
+        {IssueIndexBlob.data, IssueIndexBlob.streamLength,
+         static_cast<uint16_t>(IssueIndexBlob.decodedSize + 8)},
     };
     for (const EmbeddedBlob& blob : cases)
         EXPECT_EQ(ExitCodeOf([&] { DecodeInto(blob, out.data()); }), 154);
@@ -85,7 +88,8 @@ TEST(EmbeddedBlobs, DamagedDataEndsWithACrcError) {
 
 TEST(EmbeddedTexts, ThirteenTextsByIdFromTheTwoStores) {
     // Text bytes of ids 200..212.
-    const uint16_t lengths[13] = {1254, 2682, 385, 1239, 2570, 3155, 2042, 3481, 3205, 4255, 3256, 2753, 1517};
+    const uint16_t lengths[13] = {1254, 2682, 385,  1239, 2570, 3155, 2042,
+                                  3481, 3205, 4255, 3256, 2753, 1517};
     const uint8_t* ends1 = EmbeddedTextStore1 + EmbeddedTextStore1Size;
     const uint8_t* ends2 = EmbeddedTextStore2 + EmbeddedTextStore2Size;
     std::vector<const uint8_t*> seen;
@@ -133,15 +137,15 @@ TEST_F(Extraction, WritesBothFilesOverWhateverWasThere) {
 TEST_F(Extraction, TheHeapIsTakenOneBufferAtATime) {
     struct Case {
         uint32_t heap;
-        int code;               // -1: no error
-        uintmax_t indexBytes;   // of the index file
-        bool textFile;          // the text file exists
+        int code;             // -1: no error
+        uintmax_t indexBytes; // of the index file
+        bool textFile;        // the text file exists
     };
     const Case cases[] = {
-        {15584, 203, 0, false},     // not even the index buffer: created, nothing written
-        {15592, 203, 15588, true},  // the index, then an empty text file
+        {15584, 203, 0, false},    // not even the index buffer: created, nothing written
+        {15592, 203, 15588, true}, // the index, then an empty text file
         {63992, 203, 15588, true},
-        {64000, -1, 15588, true},   // the largest buffer is all it needs
+        {64000, -1, 15588, true}, // the largest buffer is all it needs
     };
     for (const Case& c : cases) {
         fs::remove(dir / "REZUDURU.IDX");

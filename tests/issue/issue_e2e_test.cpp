@@ -35,7 +35,8 @@ const PackedIssue& Packed() {
     static const PackedIssue packed = [] {
         std::string pattern = (fs::temp_directory_path() / "dm-pack-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        const std::string command = std::string(DM_TOOL) + " pack " + DM_ISSUE_SOURCES + " " + pattern + " >/dev/null";
+        const std::string command =
+            std::string(DM_TOOL) + " pack " + DM_ISSUE_SOURCES + " " + pattern + " >/dev/null";
         const int status = std::system(command.c_str());
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("pack failed");
         PackedIssue p{Bytes(fs::path(pattern) / "REZUDURU.IDX"), Bytes(fs::path(pattern) / "REZUDURU.TXT")};
@@ -49,8 +50,12 @@ const PackedIssue& Packed() {
 struct Record {
     const uint8_t* p;
     uint8_t Group() const { return p[251]; }
-    int32_t ZipSize() const { return static_cast<int32_t>(p[128] | p[129] << 8 | p[130] << 16 | uint32_t(p[131]) << 24); }
-    std::string Title() const { return std::string(reinterpret_cast<const char*>(p + 7), std::min<int>(p[6], 35)); }
+    int32_t ZipSize() const {
+        return static_cast<int32_t>(p[128] | p[129] << 8 | p[130] << 16 | uint32_t(p[131]) << 24);
+    }
+    std::string Title() const {
+        return std::string(reinterpret_cast<const char*>(p + 7), std::min<int>(p[6], 35));
+    }
     double Score() const {
         return (p[427] + p[428] + p[429] + p[430]) / 2.0 + p[431] - p[432] + ZipSize() / 500000.0;
     }
@@ -66,15 +71,17 @@ std::vector<Record> Records() {
 const std::string kReportHead = "Our apologies, an error has occured.  Please contact a VOK member with the\n"
                                 "following information: \n"
                                 "\n";
-const std::string kReportTail = "\n"
-                                "Please also include a brief description of what the magazine was doing when\n"
-                                "the error occured.\n"
-                                "\n";
+const std::string kReportTail =
+    "\n"
+    "Please also include a brief description of what the magazine was doing when\n"
+    "the error occured.\n"
+    "\n";
 
 // The console ends with the report of code and description right after "Initializing . . .".
 void ExpectStartupReport(const RunResult& run, const std::string& codeAndDescription) {
     EXPECT_EQ(run.status, 0);
-    const std::string start = "Initializing . . .\n" + kReportHead + "  Runtime Error : " + codeAndDescription + " at ";
+    const std::string start =
+        "Initializing . . .\n" + kReportHead + "  Runtime Error : " + codeAndDescription + " at ";
     const size_t at = run.console.find(start);
     ASSERT_NE(at, std::string::npos) << run.console;
     const size_t lineEnd = run.console.find('\n', at + start.size());
@@ -117,9 +124,8 @@ TEST(IssueFiles, ADirectoryInTheWayIsAccessDenied) {
 }
 
 TEST(IssueFiles, AFullDiskIsADiskWriteError) {
-    const RunResult run = RunMagazine("key Esc\n", {}, [](const fs::path& dir) {
-        fs::create_symlink("/dev/full", dir / "REZUDURU.IDX");
-    });
+    const RunResult run = RunMagazine(
+        "key Esc\n", {}, [](const fs::path& dir) { fs::create_symlink("/dev/full", dir / "REZUDURU.IDX"); });
     ExpectStartupReport(run, "101 [Disk write error]");
     EXPECT_EQ(SortedEntries(run), std::vector<std::string>{"REZUDURU.IDX"});
 }
@@ -173,12 +179,15 @@ TEST(GroupMenus, EachGroupListsItsReleasesAboveItsStatistics) {
                        "label " + std::to_string(i));
 
         const std::string values[5] = {
-            FormatThousands(releases), FormatThousands(bytes), FormatThousands(PriorMeggage[g] + bytes),
-            FormatScore(score), FormatScore(score + PriorScore[g]),
+            FormatThousands(releases),
+            FormatThousands(bytes),
+            FormatThousands(PriorMeggage[g] + bytes),
+            FormatScore(score),
+            FormatScore(score + PriorScore[g]),
         };
-        const char* labelsOfPanel[5] = {"# of Releases         : ", "Meggage for this Issue: ",
-                                        "Cumulative Meggage    : ", "Score for this Issue  : ",
-                                        "Cumulative Group Score: "};
+        const char* labelsOfPanel[5] = {
+            "# of Releases         : ", "Meggage for this Issue: ", "Cumulative Meggage    : ",
+            "Score for this Issue  : ", "Cumulative Group Score: "};
         size_t longest = 0;
         for (const auto& v : values)
             longest = std::max(longest, v.size());
@@ -201,7 +210,8 @@ TEST(GroupMenus, EachGroupListsItsReleasesAboveItsStatistics) {
         const Picture p = run.Dump("other");
         const MenuLayout m = Layout("Other", others);
         for (size_t i = 1; i <= others.size(); ++i)
-            ExpectText(p, m.X + 15, m.LabelY(static_cast<int>(i)), others[i - 1], 1, i == 1 ? 2 : 0, 66, "other");
+            ExpectText(p, m.X + 15, m.LabelY(static_cast<int>(i)), others[i - 1], 1, i == 1 ? 2 : 0, 66,
+                       "other");
         ExpectBandsOutside(p, {m.Panel(), m.TitleButton(), kExitButton});
     }
 }

@@ -273,13 +273,13 @@ TEST_F(Releases, ReadRecordFillsTheBuffer) {
 TEST(ReleaseRecordLayout, FieldsSitWhereTheFileHasThem) {
     // Bytes of an index record as the packing tool writes them.
     uint8_t bytes[433] = {};
-    bytes[0] = 0x10, bytes[1] = 0x02;                                   // textStart 528
-    bytes[5] = 3;                                                       // shotCount
-    bytes[6] = 2, bytes[7] = 'O', bytes[8] = 'K';                       // title
-    bytes[128] = 0x40, bytes[129] = 0x42, bytes[130] = 0x0F;            // zipSize 1,000,000
-    bytes[250] = 13, bytes[251] = 7, bytes[252] = 99;                   // gameType, group, lines
-    bytes[406] = 1, bytes[407] = 'Z';                                   // reviewer
-    bytes[427] = 8, bytes[430] = 6, bytes[431] = 2, bytes[432] = 1;     // scores, bonus, penalty
+    bytes[0] = 0x10, bytes[1] = 0x02;                               // textStart 528
+    bytes[5] = 3;                                                   // shotCount
+    bytes[6] = 2, bytes[7] = 'O', bytes[8] = 'K';                   // title
+    bytes[128] = 0x40, bytes[129] = 0x42, bytes[130] = 0x0F;        // zipSize 1,000,000
+    bytes[250] = 13, bytes[251] = 7, bytes[252] = 99;               // gameType, group, lines
+    bytes[406] = 1, bytes[407] = 'Z';                               // reviewer
+    bytes[427] = 8, bytes[430] = 6, bytes[431] = 2, bytes[432] = 1; // scores, bonus, penalty
     ReleaseRecord r;
     std::memcpy(&r, bytes, sizeof r);
     EXPECT_EQ(r.textStart, 528);

@@ -15,11 +15,13 @@ class StatisticsPanel : public MenuScreenTest {
         MenuScreenTest::SetUp();
         ClearGroupTally();
         GroupTally[3] = GroupTallyEntry{2, 1234567, 14.26};
-        MakeMenu(12, "\xFB"
-                     "2Group Three",
+        MakeMenu(12,
+                 "\xFB"
+                 "2Group Three",
                  {{" First Release", kKindContent}, {" Second Release", kKindContent}});
-        MakeMenu(20, "\xFB"
-                     "2Other",
+        MakeMenu(20,
+                 "\xFB"
+                 "2Other",
                  {{" Third Release", kKindContent}, {" Fourth Release", kKindContent}});
         ExitButtonArea();
     }

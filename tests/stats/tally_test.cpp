@@ -43,8 +43,8 @@ TEST_F(Tally, ReleaseScores) {
     const Case cases[] = {
         {Scored(10, 10, 10, 10, 0, 0, 1000000), 22.0},
         {Scored(0, 0, 0, 0, 0, 10, 250000), -9.5},
-        {Scored(7, 6, 5, 4, 0, 0, 0), 11.0},   // the size part adds nothing for 0 bytes
-        {Scored(3, 0, 0, 0, 2, 0, 0), 3.5},    // halves of the quality sum
+        {Scored(7, 6, 5, 4, 0, 0, 0), 11.0}, // the size part adds nothing for 0 bytes
+        {Scored(3, 0, 0, 0, 2, 0, 0), 3.5},  // halves of the quality sum
         {Scored(0, 0, 0, 0, 255, 0, 0), 255.0},
     };
     for (const Case& c : cases)
