@@ -12,9 +12,9 @@ std::string FormatThousands(int32_t value) {
     std::string out;
     out.reserve(15);
     // Position p counts from 1; a comma goes in front of every p >= 2 whose distance from the
-    // right end, p included, is a multiple of three. The sign counts as a position too.
+    // right end, p included, is a multiple of three, except right after a minus sign.
     for (size_t p = 1; p <= length; ++p) {
-        if (p >= 2 && (length - p + 1) % 3 == 0) out += ',';
+        if (p >= 2 && (length - p + 1) % 3 == 0 && digits[p - 2] != '-') out += ',';
         out += digits[p - 1];
     }
     return out;

@@ -213,7 +213,7 @@ TEST(Navigation, EnterAndEscAtEachDepth) {
     EXPECT_EQ(run.console, kDetection + ClosingTranscript());
 
     ExpectMenuScreen(run.Dump("groups"), GroupMenu(), 1, "Back");
-    // The release menus stay empty until the index is read: an empty panel, and "Back".
+    // A group's release list (its contents are checked by the issue tests), and "Back".
     const Picture releases = run.Dump("releases");
     ExpectButton(releases, 10, 450, "Back", 1, "exit");
     ExpectMenuScreen(run.Dump("groups-again"), GroupMenu(), 3, "Back");

@@ -139,7 +139,10 @@ TEST_F(Shutdown, ErasesTheIssueFilesReleasesTheHeapAndWritesTheClosingLines) {
     EXPECT_FALSE(pc::TheMachine().closeAllowed);
 }
 
-TEST_F(Shutdown, WithoutIssueFilesTheDirectoryStaysAsItWas) {
+TEST_F(Shutdown, LeavesTheDirectoryAsItWasBeforeTheStartup) {
+    // The start-up wrote the two issue files into the empty directory; the shutdown takes them away.
+    EXPECT_TRUE(fs::exists(dir / "REZUDURU.IDX"));
+    EXPECT_TRUE(fs::exists(dir / "REZUDURU.TXT"));
     RunShutdown();
     EXPECT_TRUE(fs::is_empty(dir));
     EXPECT_EQ(pc::GetExitHook(), nullptr);

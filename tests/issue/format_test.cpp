@@ -22,8 +22,9 @@ TEST(Format, Numbers) {
         {0, "0", "0"},
         {-12, "-12", "-12"},
         {-1234, "-1234", "-1,234"},
-        // The sign is a position like the digits: a comma can follow it.
-        {-123, "-123", "-,123"},
+        // No comma right after the minus sign.
+        {-123, "-123", "-123"},
+        {-123456, "-123456", "-123,456"},
         {std::numeric_limits<int32_t>::max(), "2147483647", "2,147,483,647"},
         {std::numeric_limits<int32_t>::min(), "-2147483648", "-2,147,483,648"},
     };
