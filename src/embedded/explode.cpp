@@ -1,178 +1,245 @@
 // Explode: ZIP method 6. The trees are built as linked nodes from the Shannon-Fano code
 // lengths; decoding goes through a 10-bit lookup table per tree and walks the nodes only for
-// longer codes. Bits are counted from the start of the stream: a byte counts as loaded once
-// the bit before it has been used, so "the last byte has been loaded" is "8 * (length - 1)
-// bits used".
+// longer codes. Bits come from a 64-bit buffer filled to at least 56 bits before each symbol,
+// enough for the longest one (1 + 7 + 16 + 16 + 8 bits), and are counted from the start of the
+// stream: a byte counts as loaded once the bit before it has been used, so "the last byte has
+// been loaded" is "8 * (length - 1) bits used". Bytes beyond the stream read as zeros.
 #include "embedded/explode.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 
 namespace {
 
 constexpr uint16_t kEmpty = 0xFFFF;
-constexpr int kTableBits = 10;
+constexpr unsigned kTableBits = 10;
 constexpr uint32_t kTableSize = 1u << kTableBits;
+constexpr uint32_t kNode = 0;       // entry length: an internal node reached after kTableBits bits
+constexpr uint32_t kNoCode = 0xFF;  // entry length: bits that begin no code
 
 struct Node {
     uint16_t link[2];
 };
 
-// A table entry: a symbol with its code length, an internal node reached after kTableBits
-// bits, or nothing.
-struct Entry {
-    uint16_t value;   // symbol, or node number when length is 0
-    uint8_t length;   // code length 1..kTableBits for a symbol; 0 for a node; 0xFF for empty
-};
+// A table entry: the symbol or node number in the low 16 bits, above them the code length
+// (1..kTableBits), kNode or kNoCode.
+using Entry = uint32_t;
+constexpr Entry MakeEntry(uint32_t value, uint32_t length) { return value | (length << 16); }
 
 struct Tree {
     uint16_t symbols = 0;   // 256 or 64
-    Node nodes[512];
+    Node nodes[512];        // the codes longer than kTableBits, below their first kTableBits bits
     Entry table[kTableSize];
 };
 
-struct BitSource {
-    const uint8_t* data;
-    uint32_t length;
-    uint64_t position = 0;   // bits used
+constexpr auto kReversed = [] {
+    std::array<uint8_t, 256> r{};
+    for (unsigned i = 0; i < 256; ++i)
+        for (unsigned b = 0; b < 8; ++b)
+            if (i & (1u << b)) r[i] = static_cast<uint8_t>(r[i] | (0x80u >> b));
+    return r;
+}();
 
-    // The next 64 bits from the current position, zeros beyond the end of the stream.
-    uint64_t Peek() const {
-        uint64_t byte = position >> 3;
-        uint64_t word = 0;
-        if (byte + 9 <= length) {
-            std::memcpy(&word, data + byte, 8);
-            uint8_t extra = data[byte + 8];
-            unsigned shift = position & 7;
-            word = shift ? (word >> shift) | (static_cast<uint64_t>(extra) << (64 - shift)) : word;
-            return word;
+// The `length` low bits of v in reverse order.
+inline unsigned Reverse(unsigned v, unsigned length) {
+    return ((kReversed[v & 0xFF] << 8) | kReversed[(v >> 8) & 0xFF]) >> (16 - length);
+}
+
+class BitReader {
+public:
+    BitReader(const uint8_t* data, uint32_t length) : data_(data), length_(length) {}
+
+    // At least 56 bits in the buffer.
+    void Refill() {
+        if (loaded_ + 8 <= length_) {
+            uint64_t word;
+            std::memcpy(&word, data_ + loaded_, 8);
+            if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+            // Bytes beyond the whole ones counted are ORed in again, identically, next time.
+            buffer_ |= word << count_;
+            const unsigned bytes = (63 - count_) >> 3;
+            loaded_ += bytes;
+            count_ += bytes * 8;
+        } else {
+            while (count_ <= 56) {
+                const uint64_t b = loaded_ < length_ ? data_[loaded_] : 0;
+                buffer_ |= b << count_;
+                ++loaded_;
+                count_ += 8;
+            }
         }
-        for (unsigned i = 0; i < 9; ++i) {
-            uint64_t b = byte + i < length ? data[byte + i] : 0;
-            int s = static_cast<int>(i * 8) - static_cast<int>(position & 7);
-            if (s >= 0 && s < 64)
-                word |= b << s;
-            else if (s < 0)
-                word |= b >> -s;
-        }
-        return word;
     }
-    uint32_t Take(unsigned count) {
-        uint32_t v = static_cast<uint32_t>(Peek() & ((1ull << count) - 1));
-        position += count;
+    uint64_t Bits() const { return buffer_; }
+    void Skip(unsigned n) {
+        buffer_ >>= n;
+        count_ -= n;
+    }
+    uint32_t Take(unsigned n) {
+        const uint32_t v = static_cast<uint32_t>(buffer_ & ((1ull << n) - 1));
+        Skip(n);
         return v;
     }
+    uint64_t Used() const { return uint64_t{loaded_} * 8 - count_; }
+
+private:
+    const uint8_t* data_;
+    uint32_t length_;
+    uint32_t loaded_ = 0;   // bytes taken into the buffer (beyond the stream: zeros)
+    uint64_t buffer_ = 0;
+    unsigned count_ = 0;    // bits in the buffer
 };
 
-bool ReadTree(BitSource& in, Tree& tree, uint16_t symbols) {
+// Reads a tree description and builds the tree's table and nodes. The codes are those of the
+// decoder's assignment (sorted by length then symbol, from the longest up: Code += Increment).
+// The decoder builds them into a tree of linked nodes, 2n - 1 at most, root included; a
+// description is refused where that tree could not be built: lengths that do not add up to
+// the symbol count, a code that is the prefix of another or equal to it, or more nodes than
+// there is room for.
+bool ReadTree(BitReader& in, Tree& tree, uint16_t symbols) {
     tree.symbols = symbols;
     uint8_t bitLength[256];
-    unsigned count = in.Take(8) + 1;
+    in.Refill();
+    const unsigned count = in.Take(8) + 1;
     unsigned next = 0;
     for (unsigned i = 0; i < count; ++i) {
-        unsigned b = in.Take(8);
-        unsigned length = (b & 15) + 1, repeat = (b >> 4) + 1;
+        in.Refill();
+        const unsigned b = in.Take(8);
+        const unsigned length = (b & 15) + 1, repeat = (b >> 4) + 1;
         if (next + repeat > symbols) return false;
-        for (unsigned r = 0; r < repeat; ++r) bitLength[next++] = static_cast<uint8_t>(length);
+        std::memset(bitLength + next, static_cast<int>(length), repeat);
+        next += repeat;
     }
     if (next != symbols) return false;
 
-    // Sort by bit length, ties by symbol value.
+    // Sort by bit length, ties by symbol value: a counting sort.
     uint16_t order[256];
-    for (uint16_t s = 0; s < symbols; ++s) order[s] = s;
-    std::stable_sort(order, order + symbols, [&](uint16_t a, uint16_t b) { return bitLength[a] < bitLength[b]; });
+    unsigned first[18] = {};
+    for (unsigned s = 0; s < symbols; ++s) ++first[bitLength[s] + 1];
+    for (unsigned l = 1; l < 18; ++l) first[l] += first[l - 1];
+    for (unsigned s = 0; s < symbols; ++s) order[first[bitLength[s]]++] = static_cast<uint16_t>(s);
 
-    for (unsigned n = 0; n < 2u * symbols; ++n) tree.nodes[n].link[0] = tree.nodes[n].link[1] = kEmpty;
-    const uint16_t root = static_cast<uint16_t>(2 * symbols - 1);
+    // Codes go out longest first, each left-aligned in 16 bits. Inserted one after another,
+    // a code is the prefix of another or equal to it exactly when it does not start on a
+    // multiple of its own span or when the code space is used up; and it needs one new node
+    // for each of its bits after the ones it shares with the code before (the codes come in
+    // ascending order), save the last.
+    uint32_t code = 0;
+    uint32_t nodesLeft = symbols - 1u;   // below the root
     uint16_t nextNode = static_cast<uint16_t>(2 * symbols - 2);
-    uint16_t code = 0, increment = 0;
-    unsigned lastLength = 0;
+    uint32_t previous = 0;
+    unsigned previousLength = 0;
+    uint16_t path[17];   // nodes along the previous long code, from depth kTableBits
     for (int i = symbols - 1; i >= 0; --i) {
-        code = static_cast<uint16_t>(code + increment);
-        unsigned length = bitLength[order[i]];
-        if (length != lastLength) {
-            lastLength = length;
-            increment = static_cast<uint16_t>(1u << (16 - length));
-        }
-        unsigned value = code >> (16 - length);
-        uint16_t node = root;
-        for (int bit = static_cast<int>(length) - 1; bit >= 0; --bit) {
-            uint16_t& link = tree.nodes[node].link[(value >> bit) & 1];
-            if (bit == 0) {
-                if (link != kEmpty) return false;   // two symbols on one code
-                link = order[i];
-            } else {
-                if (link == kEmpty) {
-                    if (nextNode < symbols) return false;
-                    link = nextNode--;
-                } else if (link < symbols) {
-                    return false;   // a shorter code is a prefix of this one
-                }
-                node = link;
+        const uint16_t symbol = order[i];
+        const unsigned length = bitLength[symbol];
+        const uint32_t span = 1u << (16 - length);
+        if (code >= 0x10000 || (code & (span - 1)) != 0) return false;
+        const unsigned value = code >> (16 - length);
+        unsigned shared = 0;
+        if (previousLength != 0)
+            shared = std::min({static_cast<unsigned>(std::countl_zero(static_cast<uint16_t>(code ^ previous))),
+                               length - 1, previousLength - 1});
+        const unsigned created = length - 1 - shared;
+        if (created > nodesLeft) return false;
+        nodesLeft -= created;
+        if (length <= kTableBits) {
+            const Entry e = MakeEntry(symbol, length);
+            for (uint32_t k = Reverse(value, length); k < kTableSize; k += 1u << length) tree.table[k] = e;
+        } else {
+            unsigned depth = shared;
+            if (previousLength <= kTableBits || shared < kTableBits) {
+                const uint16_t root = nextNode--;
+                tree.nodes[root].link[0] = tree.nodes[root].link[1] = kEmpty;
+                tree.table[Reverse(value >> (length - kTableBits), kTableBits)] = MakeEntry(root, kNode);
+                path[kTableBits] = root;
+                depth = kTableBits;
             }
+            uint16_t node = path[depth];
+            for (unsigned bit = length - 1 - depth; bit > 0; --bit) {
+                const uint16_t fresh = nextNode--;
+                tree.nodes[fresh].link[0] = tree.nodes[fresh].link[1] = kEmpty;
+                tree.nodes[node].link[(value >> bit) & 1] = fresh;
+                node = fresh;
+                path[++depth] = node;
+            }
+            tree.nodes[node].link[value & 1] = symbol;
         }
+        previous = code;
+        previousLength = length;
+        code += span;
     }
-
-    // The lookup table: entry i describes the bits i (first stream bit = bit 0).
-    struct Item {
-        uint16_t node;
-        uint8_t depth;
-        uint16_t prefix;
-    };
-    Item stack[2 * kTableBits + 4];
-    int top = 0;
-    stack[top++] = {root, 0, 0};
-    while (top > 0) {
-        Item it = stack[--top];
-        for (unsigned bit = 0; bit < 2; ++bit) {
-            uint16_t link = tree.nodes[it.node].link[bit];
-            uint8_t depth = static_cast<uint8_t>(it.depth + 1);
-            uint16_t prefix = static_cast<uint16_t>(it.prefix | (bit << it.depth));
-            Entry e;
-            bool descend = false;
-            if (link == kEmpty) {
-                e = {0, 0xFF};
-            } else if (link < symbols) {
-                e = {link, depth};
-            } else if (depth == kTableBits) {
-                e = {link, 0};
-            } else {
-                descend = true;
-            }
-            if (descend) {
-                stack[top++] = {link, depth, prefix};
-            } else {
-                for (uint32_t k = prefix; k < kTableSize; k += 1u << depth) tree.table[k] = e;
-            }
-        }
-    }
+    // The codes fill the code space from 0 up to `code`; the table entries wholly above it
+    // begin no code (an entry partly above holds a node whose empty links show the rest).
+    constexpr unsigned kShift = 16 - kTableBits;
+    for (uint32_t p = (code + (1u << kShift) - 1) >> kShift; p < kTableSize; ++p)
+        tree.table[Reverse(p, kTableBits)] = MakeEntry(0, kNoCode);
     return true;
 }
 
-// Decodes one symbol; returns false on an empty link.
-inline bool Decode(BitSource& in, const Tree& tree, unsigned& symbol) {
-    uint64_t bits = in.Peek();
-    const Entry& e = tree.table[bits & (kTableSize - 1)];
-    if (e.length != 0 && e.length != 0xFF) {
-        in.position += e.length;
-        symbol = e.value;
+// Decodes one symbol from the buffered bits; false on bits that begin no code.
+inline bool Decode(BitReader& in, const Tree& tree, unsigned& symbol) {
+    uint64_t bits = in.Bits();
+    const Entry e = tree.table[bits & (kTableSize - 1)];
+    const unsigned length = e >> 16;
+    if (length - 1u < kTableBits) {
+        in.Skip(length);
+        symbol = e & 0xFFFF;
         return true;
     }
-    if (e.length == 0xFF) return false;
-    uint16_t node = e.value;
+    if (length == kNoCode) return false;
+    uint16_t node = static_cast<uint16_t>(e);
     bits >>= kTableBits;
     unsigned used = kTableBits;
     for (;;) {
-        uint16_t link = tree.nodes[node].link[bits & 1];
+        const uint16_t link = tree.nodes[node].link[bits & 1];
         bits >>= 1;
         ++used;
         if (link == kEmpty) return false;
         if (link < tree.symbols) {
-            in.position += used;
+            in.Skip(used);
             symbol = link;
             return true;
         }
         node = link;
+    }
+}
+
+// Copies `length` bytes from `back` bytes before d; the pattern repeats where they overlap.
+// Writes exactly the `length` bytes at d.
+inline void CopyMatch(uint8_t* d, uint32_t back, uint32_t length) {
+    const uint8_t* s = d - back;
+    if (back >= length) {
+        // Source and destination apart: short copies as two fixed-size moves that may overlap
+        // each other within the destination.
+        if (length >= 8 && length <= 16) {
+            uint64_t a, b;
+            std::memcpy(&a, s, 8);
+            std::memcpy(&b, s + length - 8, 8);
+            std::memcpy(d, &a, 8);
+            std::memcpy(d + length - 8, &b, 8);
+        } else if (length >= 4 && length < 8) {
+            uint32_t a, b;
+            std::memcpy(&a, s, 4);
+            std::memcpy(&b, s + length - 4, 4);
+            std::memcpy(d, &a, 4);
+            std::memcpy(d + length - 4, &b, 4);
+        } else if (length < 4) {
+            for (uint32_t i = 0; i < length; ++i) d[i] = s[i];
+        } else {
+            std::memcpy(d, s, length);
+        }
+    } else if (back == 1) {
+        std::memset(d, s[0], length);
+    } else {
+        // The bytes from s to d repeat with the period `back`: each copy doubles the stretch.
+        while (length > 0) {
+            const uint32_t n = std::min<uint32_t>(length, static_cast<uint32_t>(d - s));
+            std::memcpy(d, s, n);
+            d += n;
+            length -= n;
+        }
     }
 }
 
@@ -184,22 +251,29 @@ ExplodeResult Explode(const uint8_t* source, uint8_t* destination, uint16_t sour
     const bool largeWindow = flags & 2;
     const bool literalTree = flags & 4;
     const unsigned lowDistanceBits = largeWindow ? 7 : 6;
+    const uint32_t lowMask = (1u << lowDistanceBits) - 1;
     const unsigned minimumMatch = literalTree ? 3 : 2;
 
     static Tree literals, lengths, distances;   // 3 trees of static storage, as the decoder always had
-    BitSource in{source, sourceLength};
+    BitReader treeReader(source, sourceLength);
     uint32_t out = 0;
     auto finish = [&](ExplodeResult r) {
         if (produced) *produced = out;
         return r;
     };
     if (sourceLength == 0) return finish(ExplodeResult::Ok);
-    if (literalTree && !ReadTree(in, literals, 256)) return finish(ExplodeResult::BadTree);
-    if (!ReadTree(in, lengths, 64) || !ReadTree(in, distances, 64)) return finish(ExplodeResult::BadTree);
+    if (literalTree && !ReadTree(treeReader, literals, 256)) return finish(ExplodeResult::BadTree);
+    if (!ReadTree(treeReader, lengths, 64) || !ReadTree(treeReader, distances, 64))
+        return finish(ExplodeResult::BadTree);
 
     const uint64_t endBits = 8ull * (sourceLength - 1u);
+    // A copy whose address is never taken, so that the compiler may keep it in registers
+    // across the writes to the destination.
+    BitReader in = treeReader;
     do {
-        if (in.Take(1)) {
+        in.Refill();
+        if (in.Bits() & 1) {
+            in.Skip(1);
             unsigned literal;
             if (literalTree) {
                 if (!Decode(in, literals, literal)) return finish(ExplodeResult::EmptyLink);
@@ -209,25 +283,26 @@ ExplodeResult Explode(const uint8_t* source, uint8_t* destination, uint16_t sour
             if (out >= capacity) return finish(ExplodeResult::Overflow);
             destination[out++] = static_cast<uint8_t>(literal);
         } else {
-            unsigned low = in.Take(lowDistanceBits), high, length;
+            const uint32_t low = static_cast<uint32_t>(in.Bits() >> 1) & lowMask;
+            in.Skip(1 + lowDistanceBits);
+            unsigned high, length;
             if (!Decode(in, distances, high)) return finish(ExplodeResult::EmptyLink);
             if (!Decode(in, lengths, length)) return finish(ExplodeResult::EmptyLink);
             if (length == 63) length += in.Take(8);
             length += minimumMatch;
             const uint32_t back = ((high << lowDistanceBits) | low) + 1;
             if (length > capacity - out) return finish(ExplodeResult::Overflow);
-            // Before the first output byte the window holds zeros.
-            uint32_t i = 0;
-            for (; i < length && out < back; ++i, ++out) destination[out] = 0;
             uint8_t* d = destination + out;
-            const uint8_t* s = d - back;
-            if (back >= length - i) {
-                std::memcpy(d, s, length - i);
-            } else {
-                for (uint32_t k = i; k < length; ++k) *d++ = *s++;
+            out += length;
+            // Before the first output byte the window holds zeros.
+            if (d - destination < back) {
+                const uint32_t zeros = std::min<uint32_t>(length, back - static_cast<uint32_t>(d - destination));
+                std::memset(d, 0, zeros);
+                d += zeros;
+                length -= zeros;
             }
-            out += length - i;
+            if (length > 0) CopyMatch(d, back, length);
         }
-    } while (in.position < endBits);
+    } while (in.Used() < endBits);
     return finish(ExplodeResult::Ok);
 }

@@ -1,19 +1,22 @@
 // Imploding in four steps:
 //  1. A binary-tree match finder lists, for every input position, the matches of increasing
-//     length, each at the nearest distance found for it. The input is searched as if preceded
-//     by one window of zero bytes, which is what the decoder's window holds before the first
-//     output byte, so matches may reach back before the start.
+//     length, each at the nearest distance found for it. Matches stay within the input: the
+//     decoder's window holds zeros before the first byte, but other decoders (7-Zip's) refuse
+//     a distance that reaches back before the start.
 //  2. The parse is chosen by a shortest-path search over the positions, priced in bits with the
 //     code lengths of the previous round; the codes are then fitted to the new parse and the
 //     round repeats while the stream shrinks.
 //  3. Code lengths come from package-merge limited to 16 bits over all symbols of each tree,
-//     unused ones included, so every code is complete and the decoder's code assignment yields
-//     a prefix code.
-//  4. The end: the decoder stops after the first symbol that completes with the last stream
-//     byte loaded. The last symbol must therefore reach or cross the last byte boundary of the
-//     coded bits; when the cheapest parse ends with a short literal inside one byte, the tail
-//     is parsed again with the bit offset tracked, and only failing that the literal's code is
-//     lengthened.
+//     unused ones included, or from a search that also weighs the size of the tree
+//     descriptions, whichever costs less. Every code is complete, so the decoder's code
+//     assignment yields a prefix code.
+//  4. The end. The decoder stops after the first symbol that completes with the last stream
+//     byte loaded, so the last symbol must cross the boundary into the last byte: the last
+//     byte is then loaded during it. Preferably it also ends inside that byte, leaving bits for
+//     the closing set bit; when it ends exactly on a byte boundary no byte follows (a whole
+//     unused byte would make Info-ZIP and 7-Zip complain). When the cheapest parse ends
+//     otherwise, the tail is parsed again with the bit offset tracked, and only failing that
+//     the last literal gets a code long enough to cross a boundary wherever it starts.
 #include "implode.h"
 
 #include <algorithm>
@@ -63,19 +66,16 @@ struct MatchTable {
     std::vector<Match> list;
 };
 
-MatchTable FindMatches(const uint8_t* data, size_t n, const Params& p) {
+MatchTable FindMatches(const uint8_t* buf, size_t n, const Params& p) {
     const size_t w = p.window;
-    std::vector<uint8_t> buf(w + n, 0);
-    for (size_t i = 0; i < n; ++i) buf[w + i] = data[i];
-    const size_t total = buf.size();
-    std::vector<uint32_t> son(2 * total, kNone);
+    std::vector<uint32_t> son(2 * n, kNone);
     std::vector<uint32_t> head(65536, kNone);
     MatchTable t;
     t.start.assign(n + 1, 0);
     t.list.reserve(n * 3);
-    for (size_t pos = 0; pos < total; ++pos) {
-        if (pos >= w) t.start[pos - w] = static_cast<uint32_t>(t.list.size());
-        const size_t lenLimit = std::min<size_t>(p.maxMatch, total - pos);
+    for (size_t pos = 0; pos < n; ++pos) {
+        t.start[pos] = static_cast<uint32_t>(t.list.size());
+        const size_t lenLimit = std::min<size_t>(p.maxMatch, n - pos);
         if (lenLimit < 2) continue;
         const unsigned key = buf[pos] | (buf[pos + 1] << 8);
         uint32_t cur = head[key];
@@ -98,7 +98,7 @@ MatchTable FindMatches(const uint8_t* data, size_t n, const Params& p) {
                 }
                 if (len > best) {
                     best = len;
-                    if (pos >= w && len >= p.minMatch)
+                    if (len >= p.minMatch)
                         t.list.push_back({static_cast<uint16_t>(len), static_cast<uint16_t>(pos - cur)});
                     if (len == lenLimit) {
                         *ptr1 = pair[0];
@@ -356,8 +356,18 @@ uint64_t TotalBits(const uint8_t* data, const std::vector<Step>& steps, const Co
     return bits;
 }
 
-// Whether the decoder, given these steps, stops exactly after the last one.
-bool EndsCleanly(const uint8_t* data, const std::vector<Step>& steps, const Codes& c, const Params& p) {
+// How a stream ends, by the bit offset within its byte at which the last step starts and the
+// step's bits: Early when the step lies within one byte (the decoder would load the last byte
+// before it and stop short), Flush when it crosses into the last byte and ends on its
+// boundary, Marked when it ends inside the last byte, leaving bits for the closing set bit.
+enum class End { Early, Flush, Marked };
+
+End EndOf(unsigned residue, uint32_t bits) {
+    if (residue + bits < 9) return End::Early;
+    return (residue + bits) % 8 == 0 ? End::Flush : End::Marked;
+}
+
+End EndOf(const uint8_t* data, const std::vector<Step>& steps, const Codes& c, const Params& p) {
     const Prices pr = PricesFor(c, p);
     uint64_t bits = HeaderBits(c, p);
     size_t pos = 0;
@@ -365,12 +375,12 @@ bool EndsCleanly(const uint8_t* data, const std::vector<Step>& steps, const Code
         bits += StepPrice(pr, data, pos, steps[k]);
         pos += steps[k].length == 0 ? 1 : steps[k].length;
     }
-    return (bits % 8) + StepPrice(pr, data, pos, steps.back()) >= 8;
+    return EndOf(static_cast<unsigned>(bits % 8), StepPrice(pr, data, pos, steps.back()));
 }
 
-// Parses the last stretch again, tracking the bit offset within the byte, so that the last
-// step reaches or crosses a byte boundary. False when no parse of the stretch does.
-bool ReparseTail(const uint8_t* data, size_t n, const MatchTable& t, const Codes& c, const Params& p,
+// Parses the last stretch again, tracking the bit offset within the byte, for the cheapest
+// end of at least the kind wanted. False when no parse of the stretch has one.
+bool ReparseTail(const uint8_t* data, size_t n, const MatchTable& t, const Codes& c, const Params& p, End wanted,
                  std::vector<Step>& steps) {
     const Prices pr = PricesFor(c, p);
     // Keep the steps that end at or before n - kTailBytes.
@@ -394,7 +404,7 @@ bool ReparseTail(const uint8_t* data, size_t n, const MatchTable& t, const Codes
     auto at = [&](size_t pos, unsigned r) -> State& { return dp[(pos - from) * 8 + r]; };
     at(from, static_cast<unsigned>(bits % 8)).cost = 0;
     auto relax = [&](unsigned r, uint32_t base, uint32_t price, size_t to, Step s) {
-        if (to == n && r + price < 8) return;   // would end inside a byte the decoder already holds
+        if (to == n && EndOf(r, price) < wanted) return;
         State& dst = at(to, (r + price) % 8);
         if (base + price < dst.cost) {
             dst.cost = base + price;
@@ -466,10 +476,10 @@ public:
         for (unsigned i = 0; i < length; ++i) reversed |= ((code >> i) & 1u) << (length - 1 - i);
         Put(reversed, length);
     }
-    // The bit after the last one set, the rest of its byte clear; a whole byte 0x01 when the
-    // coded bits end on a byte boundary.
+    // The bit after the last one set and the rest of its byte clear; nothing when the bits
+    // end on a byte boundary.
     std::vector<uint8_t> Finish() {
-        bytes_.push_back(static_cast<uint8_t>(acc_ | (1u << fill_)));
+        if (fill_ > 0) bytes_.push_back(static_cast<uint8_t>(acc_ | (1u << fill_)));
         return std::move(bytes_);
     }
 
@@ -655,11 +665,23 @@ std::vector<uint8_t> Implode(const uint8_t* data, size_t size, const Options& op
         }
     }
 
-    if (!EndsCleanly(data, bestSteps, bestCodes, p) && !ReparseTail(data, size, table, bestCodes, p, bestSteps)) {
-        // Only a literal can be short enough to end inside a byte: give it a code of 7 bits.
-        Lengthen(bestCodes.literal, data[size - 1], 7);
+    unsigned endAdjustment = 0;
+    const End end = EndOf(data, bestSteps, bestCodes, p);
+    if (end != End::Marked) {
+        std::vector<Step> again = bestSteps;
+        if (ReparseTail(data, size, table, bestCodes, p, End::Marked, again) ||
+            (end == End::Early && ReparseTail(data, size, table, bestCodes, p, End::Flush, again))) {
+            endAdjustment = 1;
+            bestSteps = std::move(again);
+        } else if (end == End::Early) {
+            // Only a literal through the literal tree can be this short: 9 bits with the flag
+            // cross a byte boundary wherever they start.
+            endAdjustment = 2;
+            Lengthen(bestCodes.literal, data[size - 1], 8);
+        }
     }
-    if (!EndsCleanly(data, bestSteps, bestCodes, p)) throw std::logic_error("implode: the stream would end early");
+    if (EndOf(data, bestSteps, bestCodes, p) == End::Early)
+        throw std::logic_error("implode: the stream would end early");
 
     std::vector<uint8_t> stream = Emit(data, bestSteps, bestCodes, p);
     if (stats) {
@@ -667,6 +689,7 @@ std::vector<uint8_t> Implode(const uint8_t* data, size_t size, const Options& op
         stats->literals = stats->matches = 0;
         for (const Step& s : bestSteps) ++(s.length == 0 ? stats->literals : stats->matches);
         stats->streamBytes = stream.size();
+        stats->endAdjustment = endAdjustment;
     }
     return stream;
 }

@@ -24,10 +24,14 @@ struct Stats {
     size_t literals = 0;
     size_t matches = 0;
     size_t streamBytes = 0;
+    // How the end was made to suit the decoder's end test: 0 the cheapest parse already did,
+    // 1 the last stretch was parsed again, 2 the last literal's code was lengthened.
+    unsigned endAdjustment = 0;
 };
 
 // The stream (without the flag word) for `size` bytes of `data`; size must be at least 1.
-// The stream ends so that the decoder's end test stops right after the last symbol.
+// The last symbol crosses into the last stream byte, so the decoder's end test stops right
+// after it; the bits left in that byte, if any, are one set bit followed by clear bits.
 std::vector<uint8_t> Implode(const uint8_t* data, size_t size, const Options& options, Stats* stats = nullptr);
 
 // The flag word, little-endian, followed by the stream.
