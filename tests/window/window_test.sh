@@ -72,6 +72,13 @@ wait_exit() {
     return 0
 }
 
+# 0. Without a display: one line on standard error and a non-zero exit.
+(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY "$diskmag" >"$work/nodisplay.out" 2>"$work/nodisplay.err")
+code=$?
+[ "$code" -ne 0 ] || fail "no display, yet exit code 0"
+[ "$(wc -l <"$work/nodisplay.err")" -eq 1 ] || fail "no display: expected one line, got: $(cat "$work/nodisplay.err")"
+echo "no display: exit $code, $(cat "$work/nodisplay.err")"
+
 # 1. Esc at the music menu.
 start_app 1
 wait_for_menu
@@ -105,4 +112,15 @@ if [ -n "$closewin" ]; then
 else
     echo "close-button part skipped: no closewin helper"
 fi
+# 3. Ctrl+Break in a menu: the error report with code 255, exit 0, the issue files left behind.
+start_app 3
+wait_for_menu
+xdotool key --window "$wid" ctrl+Pause
+for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+wait "$app_pid"
+code=$?
+app_pid=""
+[ "$code" -eq 0 ] || fail "break: exit code $code"
+grep -q "Runtime Error : 255 \[Unknown Error code\] at 0:0" "$work/out3.txt" || fail "break: no report: $(cat "$work/out3.txt")"
+echo "Ctrl+Break: the error report, exit 0"
 echo "PASS"

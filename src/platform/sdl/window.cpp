@@ -330,8 +330,24 @@ bool Open(const Options& options, std::string& error) {
     W.options = options;
     // The machine handles SIGINT (user break) and SIGTERM (close) itself.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // With neither an X nor a Wayland display only the console's own graphics can work; asking
+    // the others would only add their complaints to the one line we print.
+    const bool noDisplay =
+        !SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY");
+    if (noDisplay) SDL_SetHint(SDL_HINT_VIDEODRIVER, "kmsdrm");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
+        error = noDisplay ? std::string("no display available (DISPLAY and WAYLAND_DISPLAY are not set)")
+                          : std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    // Without a display SDL falls back to drawing into memory, where nobody would see the
+    // magazine: that counts as no display unless it was asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        !(asked && std::strcmp(asked, driver) == 0)) {
+        error = "no display available (is DISPLAY or WAYLAND_DISPLAY set?)";
+        SDL_Quit();
         return false;
     }
     int width = 960, height = 720;
