@@ -305,6 +305,48 @@ TEST(Explode, AgreesWithThePlainDecoderOnArbitraryData) {
         const uint32_t capacity = (rng() % 4 == 0) ? rng() % 2000 : 65535;
         Decode(s, capacity);
     }
+    // Codes with holes: a complete code for one or two symbols more, less the codes that the
+    // decoder's assignment would give out last, which leaves the rest unchanged and a prefix
+    // code. The decoder's tree has room for one missing branch only, so some are refused for
+    // want of nodes; others are spoilt by one length changed at random.
+    unsigned built = 0, refused = 0;
+    for (int round = 0; round < 1500; ++round) {
+        const uint16_t flags = kFlagWords[round % 4];
+        StreamBuilder s(flags);
+        auto holedTree = [&](unsigned symbols) {
+            const unsigned extra = 1 + rng() % 2;
+            std::vector<uint32_t> counts(symbols + extra);
+            const unsigned spread = 1 + rng() % 24;
+            for (auto& c : counts) c = (1u << (rng() % spread)) + rng() % 7;
+            const auto complete = implode::CodeLengths(counts);
+            std::vector<unsigned> order(complete.size());
+            for (unsigned i = 0; i < order.size(); ++i) order[i] = i;
+            std::stable_sort(order.begin(), order.end(), [&](unsigned x, unsigned y) { return complete[x] < complete[y]; });
+            std::vector<bool> dropped(complete.size(), false);
+            for (unsigned i = 0; i < extra; ++i) dropped[order[i]] = true;
+            std::vector<uint8_t> lengths;
+            for (unsigned i = 0; i < complete.size(); ++i)
+                if (!dropped[i]) lengths.push_back(complete[i]);
+            if (rng() % 5 == 0) lengths[rng() % symbols] = static_cast<uint8_t>(1 + rng() % 16);
+            std::vector<uint8_t> entries;
+            for (size_t i = 0; i < lengths.size();) {
+                size_t j = i;
+                while (j < lengths.size() && j - i < 16 && lengths[j] == lengths[i]) ++j;
+                entries.push_back(static_cast<uint8_t>(((j - i - 1) << 4) | (lengths[i] - 1)));
+                i = j;
+            }
+            s.Tree(entries);
+        };
+        if (flags & 4) holedTree(256);
+        holedTree(64);
+        holedTree(64);
+        for (unsigned i = 0, bytes = 1 + rng() % 400; i < bytes; ++i) s.Bits(rng() & 0xFF, 8);
+        const ExplodeResult r = Decode(s, 65535).result;
+        built += r != ExplodeResult::BadTree;
+        refused += r == ExplodeResult::BadTree;
+    }
+    EXPECT_GT(built, 100u) << "too few trees with holes could be built";
+    EXPECT_GT(refused, 100u) << "too few trees were refused";
     for (int round = 0; round < 300; ++round) {
         std::vector<uint8_t> blob(2 + 1 + rng() % 1500);
         for (auto& b : blob) b = static_cast<uint8_t>(rng());

@@ -372,12 +372,13 @@ std::vector<Named> IssueBlobs(const std::string& issueDir, const std::string& im
         if (text.size() > 76380) text.resize(76380);
     }
     std::vector<Named> out;
-    out.push_back({"issue index", index});
+    const std::string from = built ? " (packed)" : " (stand-in)";
+    out.push_back({"issue index" + from, index});
     const size_t split = std::min<size_t>(text.size(), 64000);
-    out.push_back({"issue texts, first part", Bytes(text.begin(), text.begin() + static_cast<ptrdiff_t>(split))});
-    out.push_back({"issue texts, second part", Bytes(text.begin() + static_cast<ptrdiff_t>(split), text.end())});
-    out.push_back({"first full-screen picture", DitheredPicture(320, 200, 11)});
-    out.push_back({"second full-screen picture", Picture(320, 199, 12)});
+    out.push_back({"issue texts 1" + from, Bytes(text.begin(), text.begin() + static_cast<ptrdiff_t>(split))});
+    out.push_back({"issue texts 2" + from, Bytes(text.begin() + static_cast<ptrdiff_t>(split), text.end())});
+    out.push_back({"picture 1 (stand-in)", DitheredPicture(320, 200, 11)});
+    out.push_back({"picture 2 (stand-in)", Picture(320, 199, 12)});
     return out;
 }
 
@@ -385,6 +386,20 @@ Bytes IssueProse(const std::string& issueDir, size_t size) {
     Bytes out;
     for (const auto& r : ReadReleases(issueDir)) {
         for (const std::string& line : r.lines) {
+            Append(out, line);
+            Append(out, "\r\n");
+        }
+    }
+    std::vector<std::filesystem::path> texts;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(issueDir + "/texts", ec))
+        if (e.path().extension() == ".txt") texts.push_back(e.path());
+    std::sort(texts.begin(), texts.end());
+    for (const auto& t : texts) {
+        std::ifstream in(t, std::ios::binary);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
             Append(out, line);
             Append(out, "\r\n");
         }
