@@ -1,7 +1,7 @@
 // Explode: ZIP method 6. The trees are built as linked nodes from the Shannon-Fano code
 // lengths; decoding goes through a 10-bit lookup table per tree and walks the nodes only for
-// longer codes. Bits come from a 64-bit buffer filled to at least 56 bits before each symbol,
-// enough for the longest one (1 + 7 + 16 + 16 + 8 bits), and are counted from the start of the
+// longer codes. Bits come from a 64-bit buffer filled to at least 56 bits whenever fewer than
+// the longest symbol needs (1 + 7 + 16 + 16 + 8 bits) are left, and are counted from the start of the
 // stream: a byte counts as loaded once the bit before it has been used, so "the last byte has
 // been loaded" is "8 * (length - 1) bits used". Bytes beyond the stream read as zeros.
 #include "embedded/explode.h"
@@ -18,6 +18,7 @@ constexpr unsigned kTableBits = 10;
 constexpr uint32_t kTableSize = 1u << kTableBits;
 constexpr uint32_t kNode = 0;       // entry length: an internal node reached after kTableBits bits
 constexpr uint32_t kNoCode = 0xFF;  // entry length: bits that begin no code
+constexpr unsigned kLongestSymbol = 1 + 7 + 16 + 16 + 8;   // a match: flag, low bits, two codes, extra byte
 
 struct Node {
     uint16_t link[2];
@@ -72,6 +73,7 @@ public:
         }
     }
     uint64_t Bits() const { return buffer_; }
+    unsigned Available() const { return count_; }
     void Skip(unsigned n) {
         buffer_ >>= n;
         count_ -= n;
@@ -243,6 +245,68 @@ inline void CopyMatch(uint8_t* d, uint32_t back, uint32_t length) {
     }
 }
 
+// The literals and matches, for one combination of the flag bits (fixed at compile time so
+// that each gets its own tight loop). Returns the result; `out` counts the bytes written.
+template <bool LiteralTree, bool LargeWindow>
+ExplodeResult DecodeData(BitReader in, const Tree& literals, const Tree& lengths, const Tree& distances,
+                         uint8_t* destination, uint32_t capacity, uint64_t endBits, uint32_t& produced) {
+    constexpr unsigned kLowBits = LargeWindow ? 7 : 6;
+    constexpr uint32_t kLowMask = (1u << kLowBits) - 1;
+    constexpr unsigned kMinimumMatch = LiteralTree ? 3 : 2;
+    uint32_t out = 0;
+    ExplodeResult result = ExplodeResult::Ok;
+    do {
+        // Refilling only when needed pays where literals go through a tree; with raw literals
+        // the unconditional refill runs faster (measured).
+        if (!LiteralTree || in.Available() < kLongestSymbol) in.Refill();
+        if (in.Bits() & 1) {
+            in.Skip(1);
+            unsigned literal;
+            if constexpr (LiteralTree) {
+                if (!Decode(in, literals, literal)) {
+                    result = ExplodeResult::EmptyLink;
+                    break;
+                }
+            } else {
+                literal = in.Take(8);
+            }
+            if (out >= capacity) {
+                result = ExplodeResult::Overflow;
+                break;
+            }
+            destination[out++] = static_cast<uint8_t>(literal);
+        } else {
+            const uint32_t low = static_cast<uint32_t>(in.Bits() >> 1) & kLowMask;
+            in.Skip(1 + kLowBits);
+            unsigned high, length;
+            if (!Decode(in, distances, high) || !Decode(in, lengths, length)) {
+                result = ExplodeResult::EmptyLink;
+                break;
+            }
+            if (length == 63) length += in.Take(8);
+            length += kMinimumMatch;
+            const uint32_t back = ((high << kLowBits) | low) + 1;
+            if (length > capacity - out) {
+                result = ExplodeResult::Overflow;
+                break;
+            }
+            uint8_t* d = destination + out;
+            // Before the first output byte the window holds zeros.
+            if (out < back) {
+                const uint32_t zeros = std::min<uint32_t>(length, back - out);
+                std::memset(d, 0, zeros);
+                d += zeros;
+                out += zeros;
+                length -= zeros;
+            }
+            if (length > 0) CopyMatch(d, back, length);
+            out += length;
+        }
+    } while (in.Used() < endBits);
+    produced = out;
+    return result;
+}
+
 } // namespace
 
 ExplodeResult Explode(const uint8_t* source, uint8_t* destination, uint16_t sourceLength, uint32_t capacity,
@@ -250,59 +314,26 @@ ExplodeResult Explode(const uint8_t* source, uint8_t* destination, uint16_t sour
     const uint16_t flags = static_cast<uint16_t>(source[-2] | (source[-1] << 8));
     const bool largeWindow = flags & 2;
     const bool literalTree = flags & 4;
-    const unsigned lowDistanceBits = largeWindow ? 7 : 6;
-    const uint32_t lowMask = (1u << lowDistanceBits) - 1;
-    const unsigned minimumMatch = literalTree ? 3 : 2;
 
     static Tree literals, lengths, distances;   // 3 trees of static storage, as the decoder always had
-    BitReader treeReader(source, sourceLength);
+    BitReader in(source, sourceLength);
     uint32_t out = 0;
     auto finish = [&](ExplodeResult r) {
         if (produced) *produced = out;
         return r;
     };
     if (sourceLength == 0) return finish(ExplodeResult::Ok);
-    if (literalTree && !ReadTree(treeReader, literals, 256)) return finish(ExplodeResult::BadTree);
-    if (!ReadTree(treeReader, lengths, 64) || !ReadTree(treeReader, distances, 64))
-        return finish(ExplodeResult::BadTree);
+    if (literalTree && !ReadTree(in, literals, 256)) return finish(ExplodeResult::BadTree);
+    if (!ReadTree(in, lengths, 64) || !ReadTree(in, distances, 64)) return finish(ExplodeResult::BadTree);
 
     const uint64_t endBits = 8ull * (sourceLength - 1u);
-    // A copy whose address is never taken, so that the compiler may keep it in registers
-    // across the writes to the destination.
-    BitReader in = treeReader;
-    do {
-        in.Refill();
-        if (in.Bits() & 1) {
-            in.Skip(1);
-            unsigned literal;
-            if (literalTree) {
-                if (!Decode(in, literals, literal)) return finish(ExplodeResult::EmptyLink);
-            } else {
-                literal = in.Take(8);
-            }
-            if (out >= capacity) return finish(ExplodeResult::Overflow);
-            destination[out++] = static_cast<uint8_t>(literal);
-        } else {
-            const uint32_t low = static_cast<uint32_t>(in.Bits() >> 1) & lowMask;
-            in.Skip(1 + lowDistanceBits);
-            unsigned high, length;
-            if (!Decode(in, distances, high)) return finish(ExplodeResult::EmptyLink);
-            if (!Decode(in, lengths, length)) return finish(ExplodeResult::EmptyLink);
-            if (length == 63) length += in.Take(8);
-            length += minimumMatch;
-            const uint32_t back = ((high << lowDistanceBits) | low) + 1;
-            if (length > capacity - out) return finish(ExplodeResult::Overflow);
-            uint8_t* d = destination + out;
-            out += length;
-            // Before the first output byte the window holds zeros.
-            if (d - destination < back) {
-                const uint32_t zeros = std::min<uint32_t>(length, back - static_cast<uint32_t>(d - destination));
-                std::memset(d, 0, zeros);
-                d += zeros;
-                length -= zeros;
-            }
-            if (length > 0) CopyMatch(d, back, length);
-        }
-    } while (in.Used() < endBits);
-    return finish(ExplodeResult::Ok);
+    // The reader goes by value, so the loop may keep it in registers across its writes.
+    ExplodeResult r;
+    if (literalTree)
+        r = largeWindow ? DecodeData<true, true>(in, literals, lengths, distances, destination, capacity, endBits, out)
+                        : DecodeData<true, false>(in, literals, lengths, distances, destination, capacity, endBits, out);
+    else
+        r = largeWindow ? DecodeData<false, true>(in, literals, lengths, distances, destination, capacity, endBits, out)
+                        : DecodeData<false, false>(in, literals, lengths, distances, destination, capacity, endBits, out);
+    return finish(r);
 }
