@@ -9,6 +9,7 @@
 #include "menus/menu.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
+#include "../support/test_machine.h"
 #include "platform/machine.h"
 #include "screen/pointer.h"
 #include "screen/text.h"
@@ -17,27 +18,18 @@
 class FrameTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        // A machine whose user does nothing for a while: polls that find nothing pending only
-        // let virtual time pass.
-        pc::headless::Command idle;
-        idle.kind = pc::headless::CommandKind::Wait;
-        idle.count = 60000;
-        pc::headless::StartWith(pc::headless::Options{}, {idle});
+        testing_support::StartIdleMachine();
         ResetShared();
         ResetVideo();
         ResetText();
         ResetPointer();
         ResetMenus();
-        previous = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "dm-frame-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        std::filesystem::current_path(dir);
+        scratch.Enter("dm-frame");
+        dir = scratch.Path();
     }
     void TearDown() override {
         pc::SetExitHook(nullptr);
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(dir);
+        scratch.Leave();
     }
 
     // Row (0-based) of the text screen: its characters, trailing blanks removed.
@@ -53,5 +45,6 @@ class FrameTest : public ::testing::Test {
         return pc::TextMemory()[(row * pc::kTextColumns + column) * 2 + 1];
     }
 
-    std::filesystem::path previous, dir;
+    testing_support::ScratchDirectory scratch;
+    std::filesystem::path dir;
 };

@@ -14,31 +14,25 @@
 #include "platform/halt.h"
 #include "platform/headless/headless.h"
 #include "platform/heap.h"
+#include "../support/test_machine.h"
 #include "stats/tally.h"
 
 class IssueDirTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        pc::headless::Command idle;
-        idle.kind = pc::headless::CommandKind::Wait;
-        idle.count = 60000;
-        pc::headless::StartWith(pc::headless::Options{}, {idle});
+        testing_support::StartIdleMachine();
         ResetShared();
         ResetMenus();
         pc::HeapReset(pc::kDefaultHeapCap);
         BuildMenuTree();
         ClearGroupTally();
         RecordBuffer = ReleaseRecord{};
-        previous = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "dm-issue-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        std::filesystem::current_path(dir);
+        scratch.Enter("dm-issue");
+        dir = scratch.Path();
     }
     void TearDown() override {
         pc::SetExitHook(nullptr);
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(dir);
+        scratch.Leave();
     }
 
     static ReleaseRecord Release(const std::string& title, uint8_t group, uint8_t gameType = 1) {
@@ -69,7 +63,8 @@ class IssueDirTest : public ::testing::Test {
         return -1;
     }
 
-    std::filesystem::path previous, dir;
+    testing_support::ScratchDirectory scratch;
+    std::filesystem::path dir;
 };
 
 // What a menu lists: label, kind and argument of items 1..itemCount.

@@ -11,6 +11,7 @@
 #include "menus/menu.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
+#include "../support/test_machine.h"
 #include "platform/heap.h"
 #include "platform/machine.h"
 #include "screen/pointer.h"
@@ -20,12 +21,7 @@
 class MenuScreenTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        // A machine whose user does nothing for a while: polls that find nothing pending only
-        // let virtual time pass.
-        pc::headless::Command idle;
-        idle.kind = pc::headless::CommandKind::Wait;
-        idle.count = 60000;
-        pc::headless::StartWith(pc::headless::Options{}, {idle});
+        testing_support::StartIdleMachine();
         ResetShared();
         ResetVideo();
         ResetText();

@@ -8,6 +8,7 @@
 #include "frame/shared.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
+#include "../support/test_machine.h"
 #include "platform/machine.h"
 #include "platform/timing.h"
 #include "screen/pointer.h"
@@ -31,12 +32,7 @@ class ScreenTest : public ::testing::Test {
     static void Script(std::vector<pc::headless::Command> commands) {
         pc::headless::StartWith(pc::headless::Options{}, std::move(commands));
     }
-    static pc::headless::Command Idle() {
-        pc::headless::Command c;
-        c.kind = pc::headless::CommandKind::Wait;
-        c.count = 60000;
-        return c;
-    }
+    static pc::headless::Command Idle() { return testing_support::IdleCommand(); }
     static uint8_t* Mem() { return pc::VideoMemory(); }
     // The whole of video memory, for "nothing else changed" comparisons.
     static std::vector<uint8_t> Snapshot() {

@@ -1,0 +1,50 @@
+// What the subsystem tests share: a machine whose user does nothing, and an empty scratch
+// directory made current for the length of a test.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/headless/headless.h"
+
+namespace testing_support {
+
+// A command that lets a minute of virtual time pass: polls that find nothing pending only
+// move the clock on.
+inline pc::headless::Command IdleCommand() {
+    pc::headless::Command c;
+    c.kind = pc::headless::CommandKind::Wait;
+    c.count = 60000;
+    return c;
+}
+
+// Restarts the headless machine with a user who does nothing for a minute.
+inline void StartIdleMachine() {
+    pc::headless::StartWith(pc::headless::Options{}, {IdleCommand()});
+}
+
+// An empty temporary directory, current from Enter until Leave (which removes it).
+class ScratchDirectory {
+  public:
+    void Enter(const std::string& prefix) {
+        previous_ = std::filesystem::current_path();
+        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        path_ = pattern;
+        std::filesystem::current_path(path_);
+    }
+    void Leave() {
+        if (path_.empty()) return;
+        std::filesystem::current_path(previous_);
+        std::filesystem::remove_all(path_);
+        path_.clear();
+    }
+    const std::filesystem::path& Path() const { return path_; }
+
+  private:
+    std::filesystem::path previous_, path_;
+};
+
+} // namespace testing_support
