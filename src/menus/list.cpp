@@ -3,6 +3,7 @@
 #include <string>
 #include "frame/shared.h"
 #include "menus/menu.h"
+#include "screen/keys.h"
 #include "screen/pointer.h"
 #include "screen/text.h"
 #include "screen/video.h"
@@ -145,15 +146,15 @@ uint8_t MoveSelection(uint16_t key, bool forcedRedraw) {
     uint8_t result = 0;
 
     switch (key) {
-    case 13:
+    case kKeyEnter:
         if (s >= 1 && s <= count) result = HotAreaTable.area[s].item;
         break;
-    case 9:
-    case 335:
+    case kKeyTab:
+    case kKeyDown:
         s = s + 1;
         break;
-    case 270:
-    case 327:
+    case kKeyShiftTab:
+    case kKeyUp:
         do {
             if (s > 0) s = s - 1;
         } while (s != 0 && !hasItem(s));
