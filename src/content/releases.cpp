@@ -30,12 +30,9 @@ bool ReadNextRecord(pc::DosFile& file, ReleaseRecord& into) {
     return true;
 }
 
+// A release submenu's title: the group or game-type name in font 2.
 std::string CodedTitle(std::string_view name) {
-    std::string s;
-    s += static_cast<char>(kFontCode);
-    s += '2';
-    s += name;
-    return s;
+    return WithCode(kFontCode, '2', name);
 }
 
 // Gives an empty release menu its one inert item.

@@ -22,15 +22,6 @@ constexpr uint8_t kMarker[5][5] = {
     {0, 5, 5, 5, 0}, {5, 4, 4, 4, 3}, {5, 4, 3, 3, 2}, {5, 4, 3, 2, 1}, {0, 3, 2, 1, 0},
 };
 
-std::string Coded(char colour, std::string_view text) {
-    std::string s;
-    s.reserve(text.size() + 2);
-    s += static_cast<char>(kColourCode);
-    s += colour;
-    s += text;
-    return s;
-}
-
 const MenuItem* ItemOf(uint8_t menu, uint8_t item) {
     if (item == 0 || item > kMenuItemSlots) return nullptr;
     return MenuTable[menu][item];
@@ -49,7 +40,7 @@ void DrawButton(int16_t x, int16_t y, std::string_view text) {
         DrawLine(X(u), y, X(u), X(y + 17), kBevelFace);
     PutPixel(X(x + 2 + w), X(y - 1), kBevelLit);
     DrawLine(X(x + 2 + w), y, X(x + 2 + w), X(y + 18), kBevelShade);
-    DrawText(x, y, Coded('0', text));
+    DrawText(x, y, WithCode(kColourCode, '0', text));
     ShowPointer();
 }
 
@@ -90,12 +81,8 @@ void DrawMenuList() {
     if (Shared.settings.sortType == 1 && m >= 10 && m <= 19) Y = (470 - H) / 2 - 90;
 
     if (!state.title.Empty()) {
-        std::string title;
-        title += static_cast<char>(kFontCode);
-        title += '4';
-        title += state.title.View();
         DrawButton(static_cast<int16_t>((360 - 8 * TextCells(state.title.View())) / 2),
-                   static_cast<int16_t>(Y - 23), title);
+                   static_cast<int16_t>(Y - 23), WithCode(kFontCode, '4', state.title.View()));
     }
     DrawPanel(static_cast<int16_t>(W), static_cast<int16_t>(H), static_cast<int16_t>(X),
               static_cast<int16_t>(Y));
@@ -116,7 +103,7 @@ void DrawMenuList() {
             a.key = 0;
         }
         DrawText(static_cast<int16_t>(X + 15), static_cast<int16_t>(Y + 18 * (i - 1) + 5),
-                 Coded('0', item->label.View()));
+                 WithCode(kColourCode, '0', item->label.View()));
     }
 
     // A group's release list: the group's statistics in a panel below it.
@@ -191,7 +178,7 @@ uint8_t MoveSelection(uint16_t key, bool forcedRedraw) {
                      static_cast<int16_t>(a.markerX + 4), static_cast<int16_t>(a.markerY + r), kBevelFace);
         if (const MenuItem* item = ItemOf(m, a.item))
             DrawText(static_cast<int16_t>(a.left), static_cast<int16_t>(a.top - 3),
-                     Coded('0', item->label.View()));
+                     WithCode(kColourCode, '0', item->label.View()));
     }
     if (s != 0 && hasItem(s)) {
         const HotArea& a = HotAreaTable.area[s];
@@ -202,7 +189,7 @@ uint8_t MoveSelection(uint16_t key, bool forcedRedraw) {
                              kMarker[r][k]);
         if (const MenuItem* item = ItemOf(m, a.item))
             DrawText(static_cast<int16_t>(a.left), static_cast<int16_t>(a.top - 3),
-                     Coded('1', item->label.View()));
+                     WithCode(kColourCode, '1', item->label.View()));
     }
     ShowPointer();
     return result;

@@ -23,14 +23,7 @@ int32_t Add32(int32_t a, int32_t b) {
 }
 
 std::string StatisticsLine(std::string_view label, const std::string& value) {
-    std::string s;
-    s += static_cast<char>(kColourCode);
-    s += '2';
-    s += label;
-    s += static_cast<char>(kColourCode);
-    s += '0';
-    s += value;
-    return s;
+    return WithCode(kColourCode, '2', label) + WithCode(kColourCode, '0', value);
 }
 
 } // namespace
