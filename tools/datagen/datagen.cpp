@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "hosttext.h"
 #include "platform/cp437.h"
 
 namespace datagen {
@@ -67,37 +68,19 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
 
 std::vector<char32_t> DecodeUtf8(std::string_view text, const std::string& file, int line) {
     std::vector<char32_t> out;
-    size_t i = 0;
-    while (i < text.size()) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        int extra;
-        char32_t cp;
-        if (b < 0x80) {
-            extra = 0;
-            cp = b;
-        } else if ((b & 0xE0) == 0xC0) {
-            extra = 1;
-            cp = b & 0x1F;
-        } else if ((b & 0xF0) == 0xE0) {
-            extra = 2;
-            cp = b & 0x0F;
-        } else if ((b & 0xF8) == 0xF0) {
-            extra = 3;
-            cp = b & 0x07;
-        } else {
-            throw DataError(file, line, "malformed UTF-8 (byte " + Hex2(b) + ")");
+    for (size_t i = 0; i < text.size();) {
+        const hosttool::Utf8Char c = hosttool::DecodeUtf8At(text, i);
+        switch (c.fault) {
+        case hosttool::Utf8Fault::None: break;
+        case hosttool::Utf8Fault::BadLead:
+            throw DataError(file, line, "malformed UTF-8 (byte " + Hex2(static_cast<unsigned char>(text[i])) + ")");
+        case hosttool::Utf8Fault::CutShort: throw DataError(file, line, "malformed UTF-8 (sequence cut short)");
+        case hosttool::Utf8Fault::BadContinuation:
+            throw DataError(file, line, "malformed UTF-8 (bad continuation byte)");
+        case hosttool::Utf8Fault::InvalidCodePoint: throw DataError(file, line, "malformed UTF-8 (invalid code point)");
         }
-        if (i + extra >= text.size()) throw DataError(file, line, "malformed UTF-8 (sequence cut short)");
-        for (int k = 1; k <= extra; ++k) {
-            const auto c = static_cast<unsigned char>(text[i + k]);
-            if ((c & 0xC0) != 0x80) throw DataError(file, line, "malformed UTF-8 (bad continuation byte)");
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        static const char32_t kMinimum[4] = {0, 0x80, 0x800, 0x10000};
-        if (cp < kMinimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            throw DataError(file, line, "malformed UTF-8 (invalid code point)");
-        out.push_back(cp);
-        i += extra + 1;
+        out.push_back(c.cp);
+        i += c.length;
     }
     return out;
 }
@@ -388,23 +371,6 @@ void AppendBytes(std::string& out, const uint8_t* bytes, size_t count) {
     }
 }
 
-// A C++ string literal for arbitrary bytes: printable ASCII as itself, the rest as three-digit
-// octal escapes (which cannot run on into a following digit).
-std::string Literal(std::string_view bytes) {
-    std::string out = "\"";
-    for (const char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b >= 0x20 && b < 0x7F && b != '"' && b != '\\' && b != '?') {
-            out += ch;
-        } else {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\%03o", b);
-            out += buf;
-        }
-    }
-    return out + "\"";
-}
-
 } // namespace
 
 std::string FontsSource(const std::array<Font, kFontCount>& fonts) {
@@ -435,7 +401,7 @@ std::string FrameSource(const std::array<uint8_t, kLogoBytes>& logo,
     }
     out += "};\n\nnamespace {\n";
     for (int i = 0; i < kClosingLineCount; ++i)
-        out += "constexpr char kClosingLine" + std::to_string(i + 1) + "[] = " + Literal(closing[i]) + ";\n";
+        out += "constexpr char kClosingLine" + std::to_string(i + 1) + "[] = " + hosttool::CppStringLiteral(closing[i]) + ";\n";
     out += "}  // namespace\n\nconst std::string_view kClosingLines[3] = {\n";
     for (int i = 0; i < kClosingLineCount; ++i) {
         const std::string name = "kClosingLine" + std::to_string(i + 1);

@@ -10,37 +10,23 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "datagen.h"
+#include "hostfiles.h"
 
 namespace {
 
 using namespace datagen;
 
 datagen::TextFile Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error(path + ": cannot be read");
-    std::ostringstream s;
-    s << in.rdbuf();
-    return {path, s.str()};
+    datagen::TextFile file{path, {}};
+    if (!hosttool::ReadWholeFile(path, file.text)) throw std::runtime_error(path + ": cannot be read");
+    return file;
 }
 
 void Write(const std::string& path, const std::string& content) {
-    // Leave an unchanged output alone so that nothing downstream rebuilds.
-    {
-        std::ifstream in(path, std::ios::binary);
-        if (in) {
-            std::ostringstream s;
-            s << in.rdbuf();
-            if (s.str() == content) return;
-        }
-    }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << content;
-    if (!out) throw std::runtime_error(path + ": cannot be written");
+    if (!hosttool::WriteFileIfChanged(path, content)) throw std::runtime_error(path + ": cannot be written");
 }
 
 void WritePng(const std::string& path, const Image& img) {

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "embedded/explode.h"
+#include "hostfiles.h"
 #include "implode.h"
 
 namespace tool {
@@ -19,16 +19,13 @@ namespace {
 constexpr size_t kMaxBytes = 65535;   // the stream length and the decoder's output count are 16 bits
 
 bool ReadAll(const std::string& path, std::vector<uint8_t>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::cerr << path << ": cannot read: " << std::strerror(errno) << '\n';
+    std::string content;
+    errno = 0;
+    if (!hosttool::ReadWholeFile(path, content)) {
+        std::cerr << path << ": cannot read: " << std::strerror(errno ? errno : EIO) << '\n';
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        std::cerr << path << ": cannot read: " << std::strerror(errno) << '\n';
-        return false;
-    }
+    bytes.assign(content.begin(), content.end());
     return true;
 }
 

@@ -3,8 +3,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <sstream>
+#include "hostfiles.h"
+#include "hosttext.h"
 #include "images.h"
 #include "sources.h"
 
@@ -13,14 +14,10 @@ namespace {
 
 bool ReadImage(const std::string& dir, const char* name, size_t expected, std::string& bytes, std::string& error) {
     const std::string path = dir + "/" + name;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    if (!hosttool::ReadWholeFile(path, bytes)) {
         error = path + ": cannot read the packed image (run diskmag-tool pack first)";
         return false;
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    bytes = buffer.str();
     if (expected && bytes.size() != expected) {
         error = path + ": is " + std::to_string(bytes.size()) + " bytes, expected " + std::to_string(expected);
         return false;
@@ -28,23 +25,8 @@ bool ReadImage(const std::string& dir, const char* name, size_t expected, std::s
     return true;
 }
 
-// A C++ string literal of code page 437 bytes; octal escapes keep it unambiguous.
-std::string Literal(std::string_view bytes) {
-    std::string out = "\"";
-    for (unsigned char b : bytes) {
-        if (b >= 0x20 && b < 0x7F && b != '"' && b != '\\' && b != '?') {
-            out += static_cast<char>(b);
-        } else {
-            char esc[8];
-            std::snprintf(esc, sizeof esc, "\\%03o", b);
-            out += esc;
-        }
-    }
-    return out + "\"";
-}
-
 std::string View(std::string_view bytes) {
-    return "std::string_view(" + Literal(bytes) + ", " + std::to_string(bytes.size()) + ")";
+    return "std::string_view(" + hosttool::CppStringLiteral(bytes) + ", " + std::to_string(bytes.size()) + ")";
 }
 
 // A length-prefixed string of `capacity` at offset.
@@ -133,18 +115,7 @@ bool EmbedTables(const std::string& imageDir, const std::string& cppPath, std::s
     std::string source;
     if (!GenerateTablesSource(imageDir, source, error)) return false;
     // Leave an unchanged file alone, so that the library is not rebuilt for nothing.
-    {
-        std::ifstream old(cppPath, std::ios::binary);
-        if (old) {
-            std::ostringstream buffer;
-            buffer << old.rdbuf();
-            if (buffer.str() == source) return true;
-        }
-    }
-    std::ofstream out(cppPath, std::ios::binary | std::ios::trunc);
-    out << source;
-    out.close();
-    if (!out) {
+    if (!hosttool::WriteFileIfChanged(cppPath, source)) {
         error = cppPath + ": cannot write the file";
         return false;
     }

@@ -1,6 +1,7 @@
 #include "encode.h"
 #include <cstdio>
 #include <vector>
+#include "hosttext.h"
 #include "platform/cp437.h"
 
 namespace tool {
@@ -9,26 +10,9 @@ namespace {
 // Decodes the code point at text[i]; sets length to the bytes it used. Returns -1 for an
 // invalid sequence (then length is 1).
 long DecodeUtf8(std::string_view text, size_t i, size_t& length) {
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char b0 = byte(i);
-    length = 1;
-    if (b0 < 0x80) return b0;
-    int extra;
-    long cp;
-    if ((b0 & 0xE0) == 0xC0) { extra = 1; cp = b0 & 0x1F; }
-    else if ((b0 & 0xF0) == 0xE0) { extra = 2; cp = b0 & 0x0F; }
-    else if ((b0 & 0xF8) == 0xF0) { extra = 3; cp = b0 & 0x07; }
-    else return -1;
-    if (i + extra >= text.size()) return -1;
-    for (int k = 1; k <= extra; ++k) {
-        const unsigned char b = byte(i + k);
-        if ((b & 0xC0) != 0x80) return -1;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    static const long kMinimum[4] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kMinimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -1;
-    length = static_cast<size_t>(extra) + 1;
-    return cp;
+    const hosttool::Utf8Char c = hosttool::DecodeUtf8At(text, i);
+    length = c.length;
+    return c.fault == hosttool::Utf8Fault::None ? static_cast<long>(c.cp) : -1;
 }
 
 } // namespace

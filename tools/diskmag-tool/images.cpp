@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include "encode.h"
+#include "hostfiles.h"
 #include "platform/cp437.h"
 
 namespace tool {
@@ -169,10 +169,8 @@ bool WriteImages(const std::string& dir, const std::vector<Image>& images, std::
     }
     for (const Image& image : images) {
         const std::string path = dir + "/" + image.name;
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(image.bytes.data(), static_cast<std::streamsize>(image.bytes.size()));
-        out.close();
-        if (!out) {
+        // An unchanged image keeps its time stamp, so that what is made from it is not made again.
+        if (!hosttool::WriteFileIfChanged(path, image.bytes)) {
             error = path + ": cannot write the file";
             return false;
         }

@@ -29,7 +29,8 @@ std::vector<Image> BuildTableImages(const Issue& issue);
 // Every image: REZUDURU.IDX, REZUDURU.TXT, TEXTS1.BIN, TEXTS2.BIN and the table images.
 std::vector<Image> BuildAllImages(const Issue& issue);
 
-// Writes the images into dir (created when missing); false with a message on failure.
+// Writes the images into dir (created when missing), leaving an image file that already holds
+// exactly its bytes untouched; false with a message on failure.
 bool WriteImages(const std::string& dir, const std::vector<Image>& images, std::string& error);
 
 // The summary printed after a pack: image sizes, texts, records per group and per game type.

@@ -2,11 +2,10 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 #include "encode.h"
+#include "hostfiles.h"
 
 namespace fs = std::filesystem;
 
@@ -21,11 +20,8 @@ struct SourceFile {
 
 SourceFile ReadSource(const std::string& path) {
     SourceFile file;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return file;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    std::string content = buffer.str();
+    std::string content;
+    if (!hosttool::ReadWholeFile(path, content)) return file;
     file.found = true;
     if (content.rfind("\xEF\xBB\xBF", 0) == 0) content.erase(0, 3);   // a byte-order mark
     file.endsWithNewline = !content.empty() && content.back() == '\n';
