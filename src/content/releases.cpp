@@ -39,9 +39,7 @@ std::string CodedTitle(std::string_view name) {
 void FillEmptyMenu(uint8_t menu, std::string_view label) {
     if (MenuState[menu].itemCount != 0) return;
     MenuState[menu].itemCount = 1;
-    MenuItem* item = AllocateMenuItem(menu, 1);
-    item->label.Assign(label);
-    item->kind = kKindInert;
+    FillItem(menu, 1, label, kKindInert, 0);
 }
 
 } // namespace
@@ -101,10 +99,7 @@ void BuildReleaseMenus(uint8_t sortType) {
         // A submenu holds 30 releases; further ones are counted but not listed.
         if (MenuState[s].itemCount >= kReleasesPerMenu) continue;
         const uint8_t k = ++MenuState[s].itemCount;
-        MenuItem* item = AllocateMenuItem(s, k);
-        item->label.Assign(ReleaseLabel(r));
-        item->kind = kKindContent;
-        item->argument = static_cast<uint8_t>(n);
+        FillItem(s, k, ReleaseLabel(r), kKindContent, static_cast<uint8_t>(n));
     }
     PC_CHECK(pc::FileClose(file));
 

@@ -22,11 +22,6 @@ constexpr uint8_t kMarker[5][5] = {
     {0, 5, 5, 5, 0}, {5, 4, 4, 4, 3}, {5, 4, 3, 3, 2}, {5, 4, 3, 2, 1}, {0, 3, 2, 1, 0},
 };
 
-const MenuItem* ItemOf(uint8_t menu, uint8_t item) {
-    if (item == 0 || item > kMenuItemSlots) return nullptr;
-    return MenuTable[menu][item];
-}
-
 } // namespace
 
 void DrawButton(int16_t x, int16_t y, std::string_view text) {
@@ -70,7 +65,7 @@ void DrawMenuList() {
     const int H = 18 * n + 10;
     int widest = 0;
     for (int i = 1; i <= n; ++i)
-        if (const MenuItem* item = ItemOf(m, static_cast<uint8_t>(i)))
+        if (const MenuItem* item = MenuItemAt(m, static_cast<uint8_t>(i)))
             widest = std::max<int>(widest, TextCells(item->label.View()));
     const int W = n == 0 ? 0 : 22 + 8 * widest;
 
@@ -88,7 +83,7 @@ void DrawMenuList() {
               static_cast<int16_t>(Y));
 
     for (int i = 1; i <= n; ++i) {
-        const MenuItem* item = ItemOf(m, static_cast<uint8_t>(i));
+        const MenuItem* item = MenuItemAt(m, static_cast<uint8_t>(i));
         if (!item) continue;
         // The table has room for 30 areas; an item beyond them gets none.
         if (item->kind != kKindNone && HotAreaTable.count < kHotAreaSlots) {
@@ -176,7 +171,7 @@ uint8_t MoveSelection(uint16_t key, bool forcedRedraw) {
         for (int r = 2; r <= 6; ++r)
             DrawLine(static_cast<int16_t>(a.markerX), static_cast<int16_t>(a.markerY + r),
                      static_cast<int16_t>(a.markerX + 4), static_cast<int16_t>(a.markerY + r), kBevelFace);
-        if (const MenuItem* item = ItemOf(m, a.item))
+        if (const MenuItem* item = MenuItemAt(m, a.item))
             DrawText(static_cast<int16_t>(a.left), static_cast<int16_t>(a.top - 3),
                      WithCode(kColourCode, '0', item->label.View()));
     }
@@ -187,7 +182,7 @@ uint8_t MoveSelection(uint16_t key, bool forcedRedraw) {
                 if (kMarker[r][k] != 0)
                     PutPixel(static_cast<int16_t>(a.markerX + k), static_cast<int16_t>(a.markerY + r + 2),
                              kMarker[r][k]);
-        if (const MenuItem* item = ItemOf(m, a.item))
+        if (const MenuItem* item = MenuItemAt(m, a.item))
             DrawText(static_cast<int16_t>(a.left), static_cast<int16_t>(a.top - 3),
                      WithCode(kColourCode, '1', item->label.View()));
     }

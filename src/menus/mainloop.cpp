@@ -52,7 +52,7 @@ void RunMainLoop() {
 }
 
 void DispatchAction(uint8_t item) {
-    const MenuItem* chosen = item >= 1 && item <= kMenuItemSlots ? MenuTable[CurrentMenu][item] : nullptr;
+    const MenuItem* chosen = MenuItemAt(CurrentMenu, item);
     if (!chosen) return;
     const uint8_t kind = chosen->kind;
     const uint8_t argument = chosen->argument;

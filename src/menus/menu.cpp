@@ -46,6 +46,19 @@ MenuItem* AllocateMenuItem(uint8_t menu, uint8_t item) {
     return p;
 }
 
+MenuItem* FillItem(uint8_t menu, uint8_t item, std::string_view label, uint8_t kind, uint8_t argument) {
+    MenuItem* p = AllocateMenuItem(menu, item);
+    p->label.Assign(label);
+    p->kind = kind;
+    p->argument = argument;
+    return p;
+}
+
+MenuItem* MenuItemAt(uint8_t menu, uint8_t item) {
+    if (menu == 0 || menu > kMenuCount || item == 0 || item > kMenuItemSlots) return nullptr;
+    return MenuTable[menu][item];
+}
+
 namespace {
 
 struct StaticItem {
@@ -54,24 +67,13 @@ struct StaticItem {
     uint8_t argument;
 };
 
-void FillItem(uint8_t menu, uint8_t item, std::string_view label, uint8_t kind, uint8_t argument) {
-    MenuItem* p = AllocateMenuItem(menu, item);
-    p->label.Assign(label);
-    p->kind = kind;
-    p->argument = argument;
-}
-
+// The items take their slots in item order, so they lie on the heap as if all were allocated
+// before the first was filled.
 template <size_t N> void FillMenu(uint8_t menu, std::string_view title, const StaticItem (&items)[N]) {
     MenuState[menu].title.Assign(title);
     MenuState[menu].itemCount = static_cast<uint8_t>(N);
     for (uint8_t i = 1; i <= N; ++i)
-        AllocateMenuItem(menu, i);
-    for (uint8_t i = 1; i <= N; ++i) {
-        MenuItem* p = MenuTable[menu][i];
-        p->label.Assign(items[i - 1].label);
-        p->kind = items[i - 1].kind;
-        p->argument = items[i - 1].argument;
-    }
+        FillItem(menu, i, items[i - 1].label, items[i - 1].kind, items[i - 1].argument);
 }
 
 } // namespace

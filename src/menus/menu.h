@@ -1,6 +1,7 @@
 // The menu model: items, tables, per-menu state, the stack of entered menus, the static tree.
 #pragma once
 #include <cstdint>
+#include <string_view>
 #include "frame/shared.h"
 
 constexpr uint8_t kMenuCount = 27;     // menus 1..27
@@ -49,5 +50,9 @@ extern const uint8_t ReviewsMenuBySort[3];
 void ResetMenus();
 // The item of a slot, allocated on first use, emptied every time.
 MenuItem* AllocateMenuItem(uint8_t menu, uint8_t item);
+// AllocateMenuItem, then the label (cut to 40 bytes), kind and argument.
+MenuItem* FillItem(uint8_t menu, uint8_t item, std::string_view label, uint8_t kind, uint8_t argument);
+// The item in a slot; none for an empty slot or numbers outside the tables.
+MenuItem* MenuItemAt(uint8_t menu, uint8_t item);
 // The static menus 1..8; records the heap mark before the first item.
 void BuildMenuTree();

@@ -39,12 +39,8 @@ class MenuScreenTest : public ::testing::Test {
                          const std::vector<std::pair<std::string, uint8_t>>& items) {
         MenuState[m].title.Assign(title);
         MenuState[m].itemCount = static_cast<uint8_t>(items.size());
-        for (size_t i = 0; i < items.size(); ++i) {
-            MenuItem* p = AllocateMenuItem(m, static_cast<uint8_t>(i + 1));
-            p->label.Assign(items[i].first);
-            p->kind = items[i].second;
-            p->argument = static_cast<uint8_t>(i + 1);
-        }
+        for (size_t i = 0; i < items.size(); ++i)
+            FillItem(m, static_cast<uint8_t>(i + 1), items[i].first, items[i].second, static_cast<uint8_t>(i + 1));
     }
 
     // The main loop's first area: the exit button.
