@@ -57,24 +57,23 @@ bool WriteWhole(const std::string& path, const void* data, size_t size, std::str
     return true;
 }
 
-// The snapshot FrameChanged compares: mode, DAC, then the visible memory.
-void Snapshot(std::vector<uint8_t>& out) {
+// The displayed frame as FrameChanged sees it, handed to visit(data, size) part by part: the
+// mode, the DAC, then the visible memory.
+template <typename Visit>
+void FrameParts(Visit visit) {
     const Machine& m = TheMachine();
     const DisplayState& d = m.display;
-    out.clear();
     const uint8_t head[8] = {static_cast<uint8_t>(d.kind),
                              static_cast<uint8_t>(d.width), static_cast<uint8_t>(d.width >> 8),
                              static_cast<uint8_t>(d.height), static_cast<uint8_t>(d.height >> 8),
                              static_cast<uint8_t>(d.stride), static_cast<uint8_t>(d.stride >> 8),
                              d.biosMode};
-    out.insert(out.end(), head, head + 8);
-    out.insert(out.end(), m.dac.begin(), m.dac.end());
-    if (d.kind == DisplayKind::Text) {
-        out.insert(out.end(), m.text.begin(), m.text.end());
-    } else {
-        const size_t n = std::min<size_t>(static_cast<size_t>(d.stride) * d.height, m.video.size());
-        out.insert(out.end(), m.video.begin(), m.video.begin() + static_cast<std::ptrdiff_t>(n));
-    }
+    visit(head, sizeof head);
+    visit(m.dac.data(), m.dac.size());
+    if (d.kind == DisplayKind::Text)
+        visit(m.text.data(), m.text.size());
+    else
+        visit(m.video.data(), std::min<size_t>(static_cast<size_t>(d.stride) * d.height, m.video.size()));
 }
 
 } // namespace
@@ -127,14 +126,23 @@ void RenderRgb(std::vector<uint8_t>& out, int& width, int& height) {
         for (int c = 0; c < 3; ++c) out[3 * i + c] = Level8(dac[3 * indices[i] + c]);
 }
 
+// The SDL backend asks on every idle poll: the parts are compared where they are, without
+// building a copy of the frame.
 bool FrameChanged() {
-    std::vector<uint8_t> now;
-    Snapshot(now);
-    return now != TheMachine().presentedFrame;
+    const std::vector<uint8_t>& presented = TheMachine().presentedFrame;
+    size_t at = 0;
+    bool same = true;
+    FrameParts([&](const uint8_t* data, size_t size) {
+        same = same && size <= presented.size() - at && std::memcmp(presented.data() + at, data, size) == 0;
+        at += size;
+    });
+    return !same || at != presented.size();
 }
 
 void MarkFramePresented() {
-    Snapshot(TheMachine().presentedFrame);
+    std::vector<uint8_t>& presented = TheMachine().presentedFrame;
+    presented.clear();
+    FrameParts([&](const uint8_t* data, size_t size) { presented.insert(presented.end(), data, data + size); });
 }
 
 bool SavePng(const std::string& path, std::string& error) {

@@ -240,6 +240,41 @@ TEST_F(Harness, RefreshesFollowTheModesRate) {
     EXPECT_EQ(pc::Millis(), 2250u);
 }
 
+// The window presents only what FrameChanged reports, and the program writes video memory
+// without telling anyone: each visible change must be seen, a change out of sight must not.
+TEST_F(Harness, FrameChangedSeesEveryVisibleChangeAndNothingElse) {
+    struct Case {
+        const char* what;
+        void (*change)();
+        bool visible;
+    };
+    const Case cases[] = {
+        {"first pixel", [] { pc::VideoMemory()[0] ^= 1; }, true},
+        {"last visible byte", [] { pc::VideoMemory()[360 * 480 - 1] ^= 1; }, true},
+        {"memory past the visible lines", [] { pc::VideoMemory()[360 * 480] ^= 1; }, false},
+        {"text memory while in graphics", [] { pc::TextMemory()[0] ^= 1; }, false},
+        {"a DAC entry", [] { const uint8_t rgb[3] = {1, 2, 3}; pc::LoadDac(255, 1, rgb); }, true},
+        {"a hint alone", [] { pc::MarkDirty(); }, false},
+        {"the stride", [] { pc::SetPlanarLayout(360, 480, 368, 60); }, true},
+        {"the mode", [] { pc::BiosSetMode(0x13); }, true},
+    };
+    for (const Case& c : cases) {
+        StartMachine();
+        pc::SetPlanarLayout(360, 480, 360, 60);
+        pc::MarkFramePresented();
+        EXPECT_FALSE(pc::FrameChanged()) << c.what;
+        c.change();
+        EXPECT_EQ(pc::FrameChanged(), c.visible) << c.what;
+        pc::MarkFramePresented();
+        EXPECT_FALSE(pc::FrameChanged()) << c.what;
+    }
+    StartMachine();
+    EXPECT_TRUE(pc::FrameChanged()) << "nothing presented yet";
+    pc::MarkFramePresented();
+    pc::TextMemory()[2 * 80 * 25 - 1] ^= 0x10;
+    EXPECT_TRUE(pc::FrameChanged()) << "the last text attribute";
+}
+
 TEST_F(Harness, TheTimeLimitEndsABusyProgram) {
     pc::headless::Options options;
     options.maxSeconds = 2;
