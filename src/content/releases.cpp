@@ -63,18 +63,16 @@ void ReadRecord(uint8_t n) {
     pc::DosFile file;
     PC_CHECK(pc::FileOpen(kIssueIndexName, pc::OpenMode::Read, file));
     PC_CHECK(pc::FileSeek(file, static_cast<uint32_t>(n) * kReleaseRecordSize));
-    ReleaseRecord record;
-    uint32_t got = 0;
-    PC_CHECK(pc::FileRead(file, &record, kReleaseRecordSize, got));
     // Reading past the end of a file of records is a read error.
-    if (got < kReleaseRecordSize) pc::RunError(100, PC_HERE);
-    RecordBuffer = record;
+    if (!ReadNextRecord(file, RecordBuffer)) pc::RunError(100, PC_HERE);
     PC_CHECK(pc::FileClose(file));
 }
 
 void BuildReleaseMenus(uint8_t sortType) {
     const bool byGroup = sortType != 2;
     const uint8_t sortMenu = byGroup ? kGroupSortMenu : kTypeSortMenu;
+    // Entries 1..named of the sort menu are the groups or the game types; named + 1 is "Other".
+    const uint8_t named = byGroup ? kGroupCount : kGameTypeCount;
 
     MenuTable[1][1]->argument = ReviewsMenuBySort[byGroup ? 1 : 2];
     for (uint8_t m = kFirstReleaseMenu; m <= kLastReleaseMenu; ++m)
@@ -89,11 +87,8 @@ void BuildReleaseMenus(uint8_t sortType) {
         const uint8_t group = RecordGroup(r);
         if (group > 0) AddToGroupTally(group, r);
 
-        uint8_t t;
-        if (byGroup)
-            t = group == 0 ? kGroupCount + 1 : group;
-        else
-            t = RecordGameType(r) == 0 ? kGameTypeCount + 1 : RecordGameType(r);
+        const uint8_t entry = byGroup ? group : RecordGameType(r);
+        const uint8_t t = entry == 0 ? named + 1 : entry;
         const uint8_t s = MenuTable[sortMenu][t]->argument;
 
         // A submenu holds 30 releases; further ones are counted but not listed.
@@ -103,25 +98,13 @@ void BuildReleaseMenus(uint8_t sortType) {
     }
     PC_CHECK(pc::FileClose(file));
 
-    if (byGroup) {
-        for (uint8_t i = 1; i <= kGroupCount; ++i) {
-            const uint8_t m = static_cast<uint8_t>(kFirstReleaseMenu + i);
-            MenuState[m].title.Assign(CodedTitle(GroupTable[i].displayName.View()));
-            FillEmptyMenu(m, "No new releases");
-        }
-        const uint8_t other = kFirstReleaseMenu + kGroupCount + 1;
-        MenuState[other].title.Assign(CodedTitle("Other"));
-        if (MenuState[sortMenu].itemCount == kGroupCount + 1 && MenuState[other].itemCount == 0)
-            MenuState[sortMenu].itemCount = kGroupCount;
-    } else {
-        for (uint8_t i = 1; i <= kGameTypeCount; ++i) {
-            const uint8_t m = static_cast<uint8_t>(kFirstReleaseMenu + i);
-            MenuState[m].title.Assign(CodedTitle(GameTypeTable[i].View()));
-            FillEmptyMenu(m, "No releases of this type");
-        }
-        const uint8_t other = kFirstReleaseMenu + kGameTypeCount + 1;
-        MenuState[other].title.Assign(CodedTitle("Other"));
-        if (MenuState[sortMenu].itemCount == kGameTypeCount + 1 && MenuState[other].itemCount == 0)
-            MenuState[sortMenu].itemCount = kGameTypeCount;
+    for (uint8_t i = 1; i <= named; ++i) {
+        const uint8_t m = static_cast<uint8_t>(kFirstReleaseMenu + i);
+        MenuState[m].title.Assign(CodedTitle(byGroup ? GroupDisplayName(i) : GameTypeName(i)));
+        FillEmptyMenu(m, byGroup ? "No new releases" : "No releases of this type");
     }
+    const uint8_t other = static_cast<uint8_t>(kFirstReleaseMenu + named + 1);
+    MenuState[other].title.Assign(CodedTitle("Other"));
+    if (MenuState[sortMenu].itemCount == named + 1 && MenuState[other].itemCount == 0)
+        MenuState[sortMenu].itemCount = named;
 }
