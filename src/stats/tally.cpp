@@ -13,8 +13,12 @@ namespace {
 constexpr float kHalf = 2.0f;
 constexpr float kBytesPerPoint = 500000.0f;
 
-int QualitySum(const ReleaseRecord& r) {
-    return r.playability + r.graphics + r.originality + r.soundScore;
+// start + (the four scores) / 2 + bonus - penalty + zipSize / 500000, from left to right: a
+// release's score from 0, a tally's from its old value.
+double AddScoreTerms(double start, const ReleaseRecord& r) {
+    const int qualitySum = r.playability + r.graphics + r.originality + r.soundScore;
+    return start + qualitySum / static_cast<double>(kHalf) + r.bonus - r.penalty +
+           r.zipSize / static_cast<double>(kBytesPerPoint);
 }
 
 // 32-bit sums wrap as the machine's do; an index edited to huge sizes cannot make them undefined.
@@ -34,8 +38,8 @@ void ClearGroupTally() {
 }
 
 double ReleaseScore(const ReleaseRecord& r) {
-    return QualitySum(r) / static_cast<double>(kHalf) + r.bonus - r.penalty +
-           r.zipSize / static_cast<double>(kBytesPerPoint);
+    // 0 + x is x exactly: the same value as the terms alone.
+    return AddScoreTerms(0.0, r);
 }
 
 void AddToGroupTally(uint8_t g, const ReleaseRecord& r) {
@@ -43,8 +47,7 @@ void AddToGroupTally(uint8_t g, const ReleaseRecord& r) {
     GroupTallyEntry& e = GroupTally[g];
     e.releases = Add32(e.releases, 1);
     e.bytes = Add32(e.bytes, r.zipSize);
-    e.score = e.score + QualitySum(r) / static_cast<double>(kHalf) + r.bonus - r.penalty +
-              r.zipSize / static_cast<double>(kBytesPerPoint);
+    e.score = AddScoreTerms(e.score, r);
 }
 
 std::array<std::string, 5> GroupStatisticsLines(uint8_t g) {
