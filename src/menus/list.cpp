@@ -69,11 +69,14 @@ void DrawMenuList() {
             widest = std::max<int>(widest, TextCells(item->label.View()));
     const int W = n == 0 ? 0 : 22 + 8 * widest;
 
+    // A group's release list shows the group's statistics in a panel below it.
+    const bool withStatistics = Shared.settings.sortType == 1 && m >= 10 && m <= 19;
+
     const int X = (360 - W) / 2;
     int Y = (460 - H) / 2;
     if (!state.title.Empty()) Y += 20;
-    // A group's release list leaves room for the group's statistics below it.
-    if (Shared.settings.sortType == 1 && m >= 10 && m <= 19) Y = (470 - H) / 2 - 90;
+    // Room for the statistics panel.
+    if (withStatistics) Y = (470 - H) / 2 - 90;
 
     if (!state.title.Empty()) {
         DrawButton(static_cast<int16_t>((360 - 8 * TextCells(state.title.View())) / 2),
@@ -101,8 +104,7 @@ void DrawMenuList() {
                  WithCode(kColourCode, '0', item->label.View()));
     }
 
-    // A group's release list: the group's statistics in a panel below it.
-    if (Shared.settings.sortType == 1 && m >= 10 && m <= 19) {
+    if (withStatistics) {
         const auto lines = GroupStatisticsLines(static_cast<uint8_t>(m - 9));
         int cells = 0;
         for (const auto& line : lines)
