@@ -46,9 +46,12 @@ uint8_t* Page0() {
     return pc::VideoMemory() + TheModeState.base + TheModeState.pageStart[0];
 }
 
-// The horizontal span x1..x2 (x1 <= x2) of row y, clipped to the page.
+bool InPage(int x, int y) {
+    return x >= 0 && y >= 0 && x < TheModeState.width && y < TheModeState.height;
+}
+
+// The horizontal span x1..x2 (x1 <= x2) of row y (a row of the page), clipped to the page.
 void Span(int x1, int x2, int y, uint8_t colour) {
-    if (y < 0 || y >= TheModeState.height) return;
     x1 = std::max(x1, 0);
     x2 = std::min(x2, TheModeState.width - 1);
     if (x1 > x2) return;
@@ -106,7 +109,7 @@ Palette BuildInterfacePalette() {
 } // namespace
 
 void PlotPixel(int x, int y, uint8_t colour) {
-    if (x < 0 || y < 0 || x >= TheModeState.width || y >= TheModeState.height) return;
+    if (!InPage(x, y)) return;
     Page0()[static_cast<uint32_t>(y) * TheModeState.width + static_cast<uint32_t>(x)] = colour;
 }
 
@@ -160,7 +163,7 @@ void PutPixel(int16_t x, int16_t y, uint8_t colour) {
 }
 
 uint8_t GetPixel(int16_t x, int16_t y) {
-    if (x < 0 || y < 0 || x >= TheModeState.width || y >= TheModeState.height) return 0;
+    if (!InPage(x, y)) return 0;
     return Page0()[static_cast<uint32_t>(y) * TheModeState.width + static_cast<uint32_t>(x)];
 }
 
