@@ -293,11 +293,16 @@ void Pump() {
 
 // Waits until `deadline` (backend clock), handling events as they come, presenting at each
 // refresh when something changed. Returns early once an event was handled if `untilEvent`.
-void WaitUntil(uint64_t deadline, bool untilEvent) {
+// The program does not run while this waits, so its frame is compared once (not at all when
+// the caller has just done so, `compared`); later refreshes only repaint a window that asks.
+void WaitUntil(uint64_t deadline, bool untilEvent, bool compared) {
     for (;;) {
         const uint64_t now = Now();
         if (now >= deadline) return;
-        if (now >= W.lastPresent + RefreshPeriod()) Present(false);
+        if (now >= W.lastPresent + RefreshPeriod() && (!compared || W.redraw)) {
+            Present(false);
+            compared = true;
+        }
         const uint64_t next = std::min(deadline, NextRefresh(now));
         const int ms = static_cast<int>((next - now + 999) / 1000);
         SDL_Event e;
@@ -425,18 +430,16 @@ void PumpEvents() {
 void Idle() {
     // Nothing pending: show what changed and sleep until the next event or refresh.
     sdl::Pump();
-    const uint64_t now = sdl::Now();
-    if (now >= sdl::W.lastPresent + sdl::RefreshPeriod()) sdl::Present(false);
-    sdl::WaitUntil(sdl::NextRefresh(now), true);
+    sdl::WaitUntil(sdl::NextRefresh(sdl::Now()), true, false);
 }
 
 void WaitRefresh() {
     sdl::Present(false);
-    sdl::WaitUntil(sdl::NextRefresh(sdl::Now()), false);
+    sdl::WaitUntil(sdl::NextRefresh(sdl::Now()), false, true);
 }
 
 void Sleep(uint32_t ms) {
-    sdl::WaitUntil(sdl::Now() + uint64_t(ms) * 1000, false);
+    sdl::WaitUntil(sdl::Now() + uint64_t(ms) * 1000, false, false);
 }
 
 void Speaker(uint16_t freq) {
