@@ -37,7 +37,7 @@ struct WindowState {
     int audioRate = 0;
     std::atomic<uint16_t> speakerFreq{0};
     double phase = 0;
-    std::vector<uint8_t> rgb;
+    std::vector<uint8_t> indices;
     std::vector<uint32_t> argb;
 };
 
@@ -96,7 +96,7 @@ void Present(bool force) {
     if (!changed && !W.redraw && !force) return;
     int w = 0, h = 0;
     if (changed || !W.frame) {
-        RenderRgb(W.rgb, w, h);
+        RenderIndices(W.indices, w, h);
         if (w != W.frameW || h != W.frameH || !W.frame) {
             if (W.frame) SDL_DestroyTexture(W.frame);
             W.frame = SDL_CreateTexture(W.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
@@ -104,10 +104,14 @@ void Present(bool force) {
             W.frameW = w;
             W.frameH = h;
         }
-        W.argb.resize(size_t(w) * h);
-        for (size_t i = 0; i < W.argb.size(); ++i)
-            W.argb[i] = 0xFF000000u | (uint32_t(W.rgb[3 * i]) << 16) | (uint32_t(W.rgb[3 * i + 1]) << 8) |
-                        W.rgb[3 * i + 2];
+        // Through the DAC once per entry, then once per pixel.
+        const auto& dac = TheMachine().dac;
+        uint32_t colour[256];
+        for (int i = 0; i < 256; ++i)
+            colour[i] = 0xFF000000u | uint32_t(Level8(dac[3 * i])) << 16 | uint32_t(Level8(dac[3 * i + 1])) << 8 |
+                        Level8(dac[3 * i + 2]);
+        W.argb.resize(W.indices.size());
+        for (size_t i = 0; i < W.argb.size(); ++i) W.argb[i] = colour[W.indices[i]];
         SDL_UpdateTexture(W.frame, nullptr, W.argb.data(), w * 4);
         MarkFramePresented();
     }
