@@ -42,19 +42,11 @@ std::string Reason(const std::string& path) {
     return path + ": " + std::strerror(errno);
 }
 
-bool WriteWhole(const std::string& path, const void* data, size_t size, std::string& error) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        error = Reason(path);
-        return false;
-    }
-    const bool ok = std::fwrite(data, 1, size, f) == size;
-    const bool closed = std::fclose(f) == 0;
-    if (!ok || !closed) {
-        error = Reason(path);
-        return false;
-    }
-    return true;
+// The columns of a text row up to its last non-blank cell.
+int UsedColumns(const Machine& m, int row) {
+    int end = kTextColumns;
+    while (end > 0 && BlankCell(m.text[2 * (row * kTextColumns + end - 1)])) --end;
+    return end;
 }
 
 // The displayed frame as FrameChanged sees it, handed to visit(data, size) part by part: the
@@ -77,6 +69,21 @@ void FrameParts(Visit visit) {
 }
 
 } // namespace
+
+bool WriteWhole(const std::string& path, const void* data, size_t size, std::string& error) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        error = Reason(path);
+        return false;
+    }
+    const bool ok = std::fwrite(data, 1, size, f) == size;
+    const bool closed = std::fclose(f) == 0;
+    if (!ok || !closed) {
+        error = Reason(path);
+        return false;
+    }
+    return true;
+}
 
 void DisplayedSize(int& width, int& height) {
     const DisplayState& d = TheMachine().display;
@@ -177,8 +184,7 @@ std::string TextScreenUtf8() {
     const Machine& m = TheMachine();
     std::string out;
     for (int row = 0; row < kTextRows; ++row) {
-        int end = kTextColumns;
-        while (end > 0 && BlankCell(m.text[2 * (row * kTextColumns + end - 1)])) --end;
+        const int end = UsedColumns(m, row);
         for (int col = 0; col < end; ++col)
             AppendUtf8(out, kCp437ToUnicode[m.text[2 * (row * kTextColumns + col)]]);
         out += '\n';
@@ -202,13 +208,11 @@ void PrintTextScreen(FILE* out, bool ansi) {
     auto attr = [&m](int row, int col) { return m.text[2 * (row * kTextColumns + col) + 1]; };
     int rows = m.cursorRow;   // the rows above the cursor's (0-based row = count of rows above)
     for (int row = 0; row < kTextRows; ++row)
-        for (int col = 0; col < kTextColumns; ++col)
-            if (!BlankCell(cell(row, col))) rows = std::max(rows, row + 1);
+        if (UsedColumns(m, row) > 0) rows = std::max(rows, row + 1);
     // Code page colour order (blue, green, red bits) to the terminal's (red, green, blue).
     auto terminalColour = [](int c) { return ((c & 1) << 2) | (c & 2) | ((c & 4) >> 2); };
     for (int row = 0; row < rows; ++row) {
-        int end = kTextColumns;
-        while (end > 0 && BlankCell(cell(row, end - 1))) --end;
+        const int end = UsedColumns(m, row);
         std::string line;
         int current = -1;
         for (int col = 0; col < end; ++col) {

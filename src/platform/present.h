@@ -31,6 +31,8 @@ bool FrameChanged();
 void MarkFramePresented();
 
 // Captures. Each returns false with a one-line reason in `error`.
+// The whole of data as the file at path (created or truncated).
+bool WriteWhole(const std::string& path, const void* data, size_t size, std::string& error);
 bool SavePng(const std::string& path, std::string& error);
 // base + ".pgm" (binary P5 of the palette indices) and base + ".pal" (the 768 DAC bytes).
 bool SaveDump(const std::string& base, std::string& error);

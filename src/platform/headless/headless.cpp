@@ -278,17 +278,7 @@ bool SaveAudio(const std::string& path, std::string& error) {
     wav += "data";
     Put32(wav, static_cast<uint32_t>(pcm.size()));
     wav += pcm;
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        error = path + ": " + std::strerror(errno);
-        return false;
-    }
-    const bool ok = std::fwrite(wav.data(), 1, wav.size(), f) == wav.size();
-    if (std::fclose(f) != 0 || !ok) {
-        error = path + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
+    return WriteWhole(path, wav.data(), wav.size(), error);
 }
 
 } // namespace
