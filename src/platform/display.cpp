@@ -64,22 +64,9 @@ void SetGraphics(uint16_t width, uint16_t height, uint16_t stride, uint8_t hz, u
     MarkDirty();
 }
 
-void CloseCheck() {
-    TakeHostSignals();
-    Machine& m = TheMachine();
-    if (m.closePending && m.closeAllowed && !m.ending) {
-        m.closePending = false;
-        throw CloseRequest{};
-    }
-}
-
 } // namespace
 
 const uint8_t kTextColourToDac[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
-
-void CheckCloseRequest() {
-    CloseCheck();
-}
 
 uint8_t* VideoMemory() {
     return TheMachine().video.data();
@@ -150,7 +137,7 @@ void ReadDac(uint8_t first, uint16_t count, uint8_t* rgb) {
 }
 
 void WaitRetrace() {
-    CloseCheck();
+    CheckCloseRequest();
     backend::WaitRefresh();
 }
 

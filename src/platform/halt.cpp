@@ -17,15 +17,20 @@ void Record(const ProgramExit& e, bool isError) {
     m.errorAddrSet = isError;
 }
 
+// From here on the program is ending: close requests are ignored.
+void BeginEnding(Machine& m) {
+    m.ending = true;
+    m.closeAllowed = false;
+    m.closePending = false;
+}
+
 // Runs the exit hooks of a termination in progress and gives the process exit code. A hook
 // is removed before it runs; it ends with a termination of its own (normally Halt (0)), which
 // becomes the termination in progress. Once no hook is left, a run-time or I/O error is
 // reported the platform's way.
 int Terminate() {
     Machine& m = TheMachine();
-    m.ending = true;
-    m.closeAllowed = false;
-    m.closePending = false;
+    BeginEnding(m);
     while (ExitHook hook = m.exitHook) {
         m.exitHook = nullptr;
         try {
@@ -85,9 +90,7 @@ int RunProgram(void (*body)(), void (*onClose)()) {
     } catch (const CloseRequest&) {
         // The window's close button: the orderly shutdown, during which further close
         // requests are ignored.
-        m.ending = true;
-        m.closeAllowed = false;
-        m.closePending = false;
+        BeginEnding(m);
         try {
             onClose();
         } catch (const ProgramExit&) {

@@ -64,6 +64,15 @@ void RequestClose() {
     if (!theMachine.ending) theMachine.closePending = true;
 }
 
+void CheckCloseRequest() {
+    TakeHostSignals();
+    Machine& m = theMachine;
+    if (m.closePending && m.closeAllowed && !m.ending) {
+        m.closePending = false;
+        throw CloseRequest{};
+    }
+}
+
 void InstallHostSignals() {
     std::signal(SIGINT, OnSigInt);
     std::signal(SIGTERM, OnSigTerm);
