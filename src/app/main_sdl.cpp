@@ -2,13 +2,9 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 #include "frame/program.h"
-#include "platform/display.h"
 #include "platform/halt.h"
-#include "platform/machine.h"
-#include "platform/present.h"
 #include "platform/sdl/window.h"
 
 int main(int argc, char** argv) {
@@ -29,11 +25,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "diskmag: %s\n", error.c_str());
         return 1;
     }
-    pc::ResetMachine();
     const int code = pc::RunProgram(ProgramBody, ProgramOnClose);
-    const bool textMode = pc::Display().kind == pc::DisplayKind::Text;
     pc::sdl::Close();
-    // As DOS leaves the text screen at the prompt.
-    if (textMode) pc::PrintTextScreen(stdout, isatty(STDOUT_FILENO));
     return code;
 }

@@ -402,6 +402,7 @@ bool Open(const Options& options, std::string& error) {
         }
     }
     InstallHostSignals();
+    ResetMachine();
     W.lastPresent = Now();
     return true;
 }
@@ -417,6 +418,8 @@ void Close() {
     W.renderer = nullptr;
     W.window = nullptr;
     SDL_Quit();
+    // As DOS leaves the text screen at the prompt.
+    if (Display().kind == DisplayKind::Text) PrintTextScreen(stdout, isatty(STDOUT_FILENO) != 0);
 }
 
 } // namespace pc::sdl

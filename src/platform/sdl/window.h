@@ -9,9 +9,11 @@ struct Options {
     bool integerScale = false;   // whole pixel multiples only
 };
 
-// Opens the window (and the audio output when there is one). False with a reason when no
-// display can be had.
+// Opens the window (and the audio output when there is one) and resets the machine. False
+// with a reason when no display can be had.
 bool Open(const Options& options, std::string& error);
+// Closes the window; when the program left the screen in text mode, prints the text screen
+// to standard output.
 void Close();
 
 } // namespace pc::sdl
