@@ -202,23 +202,29 @@ Box Extent(uint8_t colour) {
     return b;
 }
 
-struct BlockCase {
+// A shape between two corners and the extent of the pixels it must draw (count: how many).
+struct ShapeCase {
     int16_t x1, y1, x2, y2;
-    Box expected; // count is the area
+    Box expected;
 };
 
+void ExpectExtent(uint8_t colour, const Box& expected) {
+    const Box b = Extent(colour);
+    EXPECT_EQ(b.x1, expected.x1);
+    EXPECT_EQ(b.y1, expected.y1);
+    EXPECT_EQ(b.x2, expected.x2);
+    EXPECT_EQ(b.y2, expected.y2);
+    EXPECT_EQ(b.count, expected.count);
+}
+
+using BlockCase = ShapeCase;
 class Blocks : public ScreenTest, public ::testing::WithParamInterface<BlockCase> {};
 
 TEST_P(Blocks, FillTheRectangleBetweenTheCorners) {
     Layout();
     const BlockCase& c = GetParam();
     FillBlock(c.x1, c.y1, c.x2, c.y2, 9);
-    const Box b = Extent(9);
-    EXPECT_EQ(b.x1, c.expected.x1);
-    EXPECT_EQ(b.y1, c.expected.y1);
-    EXPECT_EQ(b.x2, c.expected.x2);
-    EXPECT_EQ(b.y2, c.expected.y2);
-    EXPECT_EQ(b.count, c.expected.count);
+    ExpectExtent(9, c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -242,23 +248,14 @@ TEST_F(Video, BlockBeyondTheScreenWritesNothing) {
     EXPECT_EQ(Snapshot(), memory);
 }
 
-struct LineCase {
-    int16_t x1, y1, x2, y2;
-    Box expected;
-};
-
+using LineCase = ShapeCase;
 class Lines : public ScreenTest, public ::testing::WithParamInterface<LineCase> {};
 
 TEST_P(Lines, CoverEveryPixelBetweenTheEnds) {
     Layout();
     const LineCase& c = GetParam();
     DrawLine(c.x1, c.y1, c.x2, c.y2, 9);
-    const Box b = Extent(9);
-    EXPECT_EQ(b.x1, c.expected.x1);
-    EXPECT_EQ(b.y1, c.expected.y1);
-    EXPECT_EQ(b.x2, c.expected.x2);
-    EXPECT_EQ(b.y2, c.expected.y2);
-    EXPECT_EQ(b.count, c.expected.count);
+    ExpectExtent(9, c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Straight, Lines,
