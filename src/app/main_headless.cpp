@@ -1,9 +1,13 @@
 // diskmag-headless: the magazine on the virtual machine, driven by a script.
+#include "embedded/builtin.h"
 #include "frame/program.h"
+#include "platform/display.h"
 #include "platform/halt.h"
 #include "platform/headless/headless.h"
 
 int main(int argc, char** argv) {
+    // Font 1 is the adapter's own character set, which the text screens show.
+    pc::SetAdapterFont(kFontData);
     if (const int bad = pc::headless::Start(argc, argv)) return bad;
     try {
         return pc::headless::Finish(pc::RunProgram(ProgramBody, ProgramOnClose), true);

@@ -3,7 +3,9 @@
 #include <cstring>
 #include <string>
 
+#include "embedded/builtin.h"
 #include "frame/program.h"
+#include "platform/display.h"
 #include "platform/halt.h"
 #include "platform/sdl/window.h"
 
@@ -20,6 +22,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // Font 1 is the adapter's own character set, which the text screens show.
+    pc::SetAdapterFont(kFontData);
     std::string error;
     if (!pc::sdl::Open(options, error)) {
         std::fprintf(stderr, "diskmag: %s\n", error.c_str());

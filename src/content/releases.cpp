@@ -1,22 +1,16 @@
 #include "content/releases.h"
 
 #include <cstring>
-#include "content/issuedata.h"
-#include "content/tables.h"
-#include "menus/menu.h"
+#include "core/issuedata.h"
+#include "core/tables.h"
+#include "core/menumodel.h"
 #include "platform/dosfile.h"
 #include "platform/halt.h"
-#include "screen/text.h"
+#include "core/codes.h"
 #include "stats/tally.h"
-
-ReleaseRecord RecordBuffer;
 
 namespace {
 
-constexpr uint8_t kFirstReleaseMenu = 9;
-constexpr uint8_t kLastReleaseMenu = 27;
-constexpr uint8_t kGroupSortMenu = 7;
-constexpr uint8_t kTypeSortMenu = 8;
 constexpr char kShotMarker = 7; // a small filled circle in the menu font
 
 // Reads the next whole record of an open index into the buffer; false at the end of the file
@@ -70,12 +64,12 @@ void ReadRecord(uint8_t n) {
 
 void BuildReleaseMenus(uint8_t sortType) {
     const bool byGroup = sortType != 2;
-    const uint8_t sortMenu = byGroup ? kGroupSortMenu : kTypeSortMenu;
+    const uint8_t sortMenu = byGroup ? kMenuByGroup : kMenuByGameType;
     // Entries 1..named of the sort menu are the groups or the game types; named + 1 is "Other".
     const uint8_t named = byGroup ? kGroupCount : kGameTypeCount;
 
-    MenuTable[1][1]->argument = ReviewsMenuBySort[byGroup ? 1 : 2];
-    for (uint8_t m = kFirstReleaseMenu; m <= kLastReleaseMenu; ++m)
+    MenuTable[kMenuMain][1]->argument = ReviewsMenuBySort[byGroup ? 1 : 2];
+    for (uint8_t m = kMenuReleaseBase; m <= kMenuLastRelease; ++m)
         MenuState[m].itemCount = 0;
     ClearGroupTally();
 
@@ -99,11 +93,11 @@ void BuildReleaseMenus(uint8_t sortType) {
     PC_CHECK(pc::FileClose(file));
 
     for (uint8_t i = 1; i <= named; ++i) {
-        const uint8_t m = static_cast<uint8_t>(kFirstReleaseMenu + i);
+        const uint8_t m = static_cast<uint8_t>(kMenuReleaseBase + i);
         MenuState[m].title.Assign(CodedTitle(byGroup ? GroupDisplayName(i) : GameTypeName(i)));
         FillEmptyMenu(m, byGroup ? "No new releases" : "No releases of this type");
     }
-    const uint8_t other = static_cast<uint8_t>(kFirstReleaseMenu + named + 1);
+    const uint8_t other = static_cast<uint8_t>(kMenuReleaseBase + named + 1);
     MenuState[other].title.Assign(CodedTitle("Other"));
     if (MenuState[sortMenu].itemCount == named + 1 && MenuState[other].itemCount == 0)
         MenuState[sortMenu].itemCount = named;

@@ -1,5 +1,5 @@
 #include "frame/detect.h"
-#include "frame/shared.h"
+#include "core/shared.h"
 #include "platform/display.h"
 #include "platform/machineinfo.h"
 

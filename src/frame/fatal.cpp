@@ -79,7 +79,7 @@ std::vector<std::string> FatalReportLines(int16_t code, pc::ErrorLocation where)
 void FatalErrorReport() {
     // A failure inside the report must not run it again.
     pc::SetExitHook(nullptr);
-    SetVideoMode(3);
+    SetVideoMode(kModeText);
     for (const std::string& line : FatalReportLines(pc::ExitCode(), pc::ErrorAddr())) {
         for (char c : line)
             PC_CHECK(pc::ConsoleWrite(static_cast<uint8_t>(c)));

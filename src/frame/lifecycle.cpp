@@ -2,12 +2,13 @@
 #include "content/releases.h"
 #include "embedded/builtin.h"
 #include "embedded/extract.h"
-#include "frame/consoleline.h"
+#include "core/consoleline.h"
 #include "frame/detect.h"
 #include "frame/fatal.h"
 #include "frame/program.h"
-#include "frame/shared.h"
+#include "core/shared.h"
 #include "menus/mainloop.h"
+#include "core/menumodel.h"
 #include "menus/menu.h"
 #include "platform/console.h"
 #include "platform/display.h"
@@ -45,8 +46,8 @@ void RunStartup() {
     ExtractIssueFiles();
     BuildReleaseMenus(Shared.settings.sortType);
     FadeOut();
-    SetVideoMode(0xFF);
-    ShowScreen(5);
+    SetVideoMode(kModeInterface);
+    ShowScreen(kScreenInterface);
 
     // An extension of ours: from here on the window's close button ends the program as
     // leaving the top-level menu does.
@@ -55,7 +56,7 @@ void RunStartup() {
 
 void ShowDetectionScreen() {
     FadeOut();
-    SetVideoMode(3);
+    SetVideoMode(kModeText);
     // Start line below the end line: no cursor.
     pc::SetCursorShape(14, 0);
 
@@ -95,10 +96,10 @@ void RunShutdown() {
     // Stopping the music player comes with the player.
     pc::HeapRelease(Shared.HeapMark);
 
-    ShowScreen(3);
+    ShowScreen(kScreenMenuBackdrop);
     FadeOut();
     ClearScreen(0);
-    SetVideoMode(3);
+    SetVideoMode(kModeText);
 
     for (const auto& line : kClosingLines)
         WriteConsoleLine(line);

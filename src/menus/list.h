@@ -1,38 +1,9 @@
-// Menu lists on the interface screen: clickable areas, the selection, buttons and panels.
+// Menu lists on the interface screen: the list of the current menu and its selection.
 #pragma once
 #include <cstdint>
-#include <string_view>
 
-struct HotArea {
-    uint16_t left, top, right, bottom; // edges, inclusive
-    uint16_t markerX, markerY;         // selection marker: left edge; first row is markerY + 2
-    uint8_t item;                      // menu item it stands for; 0 = none
-    uint16_t key;                      // key code it stands for; 0 = none
-};
-
-constexpr uint8_t kHotAreaSlots = 30;
-
-// Areas 1..30 (index 0 unused); only 1..count take part in hit tests.
-struct HotAreaList {
-    HotArea area[kHotAreaSlots + 1];
-    uint8_t count;
-};
-extern HotAreaList HotAreaTable;
-
-// Every field of every area to 0, count 0.
-void ClearHotAreas();
-
-// Colours of the bevelled widgets.
-constexpr uint8_t kBevelLit = 65, kBevelFace = 66, kBevelShade = 67;
-
-// A raised button whose (coded) text starts at (x, y).
-void DrawButton(int16_t x, int16_t y, std::string_view text);
-// A raised panel from (x, y) over w + 1 columns and h + 1 rows.
-void DrawPanel(int16_t w, int16_t h, int16_t x, int16_t y);
 // Draws CurrentMenu, appends one area per selectable item, shows the selection.
 void DrawMenuList();
 // Moves the selection of CurrentMenu for Tab, Shift-Tab, Up and Down, redrawing the two
 // affected rows when it changed or when forced; for Enter gives the selected area's item.
 uint8_t MoveSelection(uint16_t key, bool forcedRedraw);
-// Updates the pointer; after a left press, the highest-numbered area under its hot spot.
-uint16_t PollMouseHit();

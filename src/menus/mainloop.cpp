@@ -1,7 +1,8 @@
 #include "menus/mainloop.h"
-#include "frame/shared.h"
+#include "core/shared.h"
 #include "menus/list.h"
-#include "menus/menu.h"
+#include "screen/widgets.h"
+#include "core/menumodel.h"
 #include "platform/input.h"
 #include "screen/backdrop.h"
 #include "screen/keys.h"
@@ -17,7 +18,7 @@ void RunMainLoop() {
         bool rebuild = false;
         quit = false;
 
-        ShowScreen(3);
+        ShowScreen(kScreenMenuBackdrop);
         DrawMenuList();
         DrawButton(10, 450, MenuDepth == 0 ? "Quit" : "Back");
 
@@ -69,12 +70,12 @@ void DispatchAction(uint8_t item) {
         // the music player.
         if (argument == 4) Shared.settings.musicOn = 0;
         ClearScreen(0);
-        ShowScreen(7);
+        ShowScreen(kScreenBlackPalette);
         // The title picture comes with the pictures.
-        ShowScreen(5);
+        ShowScreen(kScreenInterface);
         ShowPointer();
         MenuDepth = 0;
-        CurrentMenu = 1;
+        CurrentMenu = kMenuMain;
         break;
     // The advertisements, the content viewer, the screen shots, the options screen and the
     // ranking charts come with their screens; until then these kinds do nothing.

@@ -1,63 +1,8 @@
 #include "menus/menu.h"
 #include <string_view>
-#include "content/issuedata.h"
-#include "content/tables.h"
-#include "platform/halt.h"
-#include "platform/heap.h"
-
-MenuItem* MenuTable[kMenuCount + 1][kMenuItemSlots + 1];
-uint8_t MenuAllocated[kMenuCount + 1][kMenuItemSlots + 1];
-MenuRecord MenuState[kMenuCount + 1];
-uint8_t CurrentMenu = 4;
-uint8_t MenuDepth = 0;
-
-const uint8_t ReviewsMenuBySort[3] = {0, 7, 8};
-
-namespace {
-
-void ClearMenuTables() {
-    for (auto& row : MenuTable)
-        for (auto& p : row)
-            p = nullptr;
-    for (auto& r : MenuState)
-        r = MenuRecord{{}, 0, 0, 255};
-    for (auto& row : MenuAllocated)
-        for (auto& f : row)
-            f = 0;
-}
-
-} // namespace
-
-void ResetMenus() {
-    ClearMenuTables();
-    CurrentMenu = 4;
-    MenuDepth = 0;
-}
-
-MenuItem* AllocateMenuItem(uint8_t menu, uint8_t item) {
-    if (MenuAllocated[menu][item] == 0) {
-        MenuTable[menu][item] = static_cast<MenuItem*>(pc::HeapGet(sizeof(MenuItem), PC_HERE));
-        MenuAllocated[menu][item] = 1;
-    }
-    MenuItem* p = MenuTable[menu][item];
-    p->label.Clear();
-    p->kind = 0;
-    p->argument = 0;
-    return p;
-}
-
-MenuItem* FillItem(uint8_t menu, uint8_t item, std::string_view label, uint8_t kind, uint8_t argument) {
-    MenuItem* p = AllocateMenuItem(menu, item);
-    p->label.Assign(label);
-    p->kind = kind;
-    p->argument = argument;
-    return p;
-}
-
-MenuItem* MenuItemAt(uint8_t menu, uint8_t item) {
-    if (menu == 0 || menu > kMenuCount || item == 0 || item > kMenuItemSlots) return nullptr;
-    return MenuTable[menu][item];
-}
+#include "core/menumodel.h"
+#include "core/shared.h"
+#include "core/tables.h"
 
 namespace {
 
@@ -84,27 +29,27 @@ void BuildMenuTree() {
 
     const StaticItem mainMenu[] = {
         {"Reviews", kKindSubmenu, ReviewsMenuBySort[Shared.settings.sortType]},
-        {"Other Reviews", kKindSubmenu, 5},
-        {"General Notes", kKindSubmenu, 2},
+        {"Other Reviews", kKindSubmenu, kMenuOtherReviews},
+        {"General Notes", kKindSubmenu, kMenuGeneralNotes},
         {"Expansion Notes", kKindContent, 212},
-        {"Advertisements", kKindSubmenu, 3},
-        {"Group Scoring", kKindSubmenu, 6},
+        {"Advertisements", kKindSubmenu, kMenuAdvertisements},
+        {"Group Scoring", kKindSubmenu, kMenuRankings},
         {"Options", kKindOptions, 1},
     };
-    FillMenu(1, "Main Menu", mainMenu);
+    FillMenu(kMenuMain, "Main Menu", mainMenu);
 
     const StaticItem generalNotes[] = {
         {"Notes from the Editor", kKindContent, 200}, {"Programmer's Note", kKindContent, 202},
         {"Warez in this Issue", kKindContent, 201},   {"Vok Review Policy", kKindContent, 204},
         {"Vok Scoring System", kKindContent, 205},    {"Disclaimer", kKindContent, 203},
     };
-    FillMenu(2, "General Notes", generalNotes);
+    FillMenu(kMenuGeneralNotes, "General Notes", generalNotes);
 
     const StaticItem advertisements[] = {
         {AdvertisementLabels[1], kKindAdvertisement, 1},
         {AdvertisementLabels[2], kKindAdvertisement, 2},
     };
-    FillMenu(3, "Advertisements", advertisements);
+    FillMenu(kMenuAdvertisements, "Advertisements", advertisements);
 
     const StaticItem music[] = {
         {"Sound Blaster (OR COMPATIBLE)", kKindMusic, 1},
@@ -112,7 +57,7 @@ void BuildMenuTree() {
         {"PC Speaker", kKindMusic, 3},
         {"No Music", kKindMusic, 4},
     };
-    FillMenu(4, "Music Selection Menu", music);
+    FillMenu(kMenuMusic, "Music Selection Menu", music);
 
     const StaticItem otherReviews[] = {
         {OtherReviewLabels[1], kKindContent, 206},   {OtherReviewLabels[2], kKindContent, 207},
@@ -120,23 +65,25 @@ void BuildMenuTree() {
         {OtherReviewLabels[5], kKindContent, 210},   {OtherReviewLabels[6], kKindContent, 211},
         {OtherReviewLabels[7], kKindScreenShot, 28}, {OtherReviewLabels[8], kKindScreenShot, 29},
     };
-    FillMenu(5, "Other Reviews", otherReviews);
+    FillMenu(kMenuOtherReviews, "Other Reviews", otherReviews);
 
     const StaticItem rankings[] = {
         {"Group Rankings by Size", kKindChartsBySize, 0},
         {"Group Rankings by Score", kKindChartsByScore, 0},
     };
-    FillMenu(6, "Group Rankings", rankings);
+    FillMenu(kMenuRankings, "Group Rankings", rankings);
 
-    MenuState[7].title.Assign("Reviews Sorted By Group");
-    for (uint8_t i = 1; i <= kGroupCount; ++i)
-        FillItem(7, i, GroupTable[i].displayName.View(), kKindSubmenu, static_cast<uint8_t>(i + 9));
-    FillItem(7, kGroupCount + 1, "Other", kKindSubmenu, 20);
-    MenuState[7].itemCount = kGroupCount + 1;
+    MenuState[kMenuByGroup].title.Assign("Reviews Sorted By Group");
+    for (uint8_t i = 1; i <= kGroupCount + 1; ++i) {
+        const std::string_view name = i <= kGroupCount ? GroupTable[i].displayName.View() : "Other";
+        FillItem(kMenuByGroup, i, name, kKindSubmenu, static_cast<uint8_t>(kMenuReleaseBase + i));
+    }
+    MenuState[kMenuByGroup].itemCount = kGroupCount + 1;
 
-    MenuState[8].title.Assign("Reviews Sorted By Game Type");
-    for (uint8_t i = 1; i <= kGameTypeCount; ++i)
-        FillItem(8, i, GameTypeTable[i].View(), kKindSubmenu, static_cast<uint8_t>(i + 9));
-    FillItem(8, kGameTypeCount + 1, "Other", kKindSubmenu, 27);
-    MenuState[8].itemCount = kGameTypeCount + 1;
+    MenuState[kMenuByGameType].title.Assign("Reviews Sorted By Game Type");
+    for (uint8_t i = 1; i <= kGameTypeCount + 1; ++i) {
+        const std::string_view name = i <= kGameTypeCount ? GameTypeTable[i].View() : "Other";
+        FillItem(kMenuByGameType, i, name, kKindSubmenu, static_cast<uint8_t>(kMenuReleaseBase + i));
+    }
+    MenuState[kMenuByGameType].itemCount = kGameTypeCount + 1;
 }

@@ -41,6 +41,12 @@ void SetPlanarLayout(uint16_t width, uint16_t height, uint16_t stride, uint8_t r
 bool VesaPresent();
 void VesaSetMode(uint16_t mode);
 
+// The adapter's character set that text mode shows: 256 glyphs of 16 bytes, one byte a pixel
+// row from the top, the most significant bit the leftmost pixel. A video BIOS has it in ROM;
+// here the executable hands it over before the program starts. Until then text cells are
+// drawn blank. The machine's reset keeps it.
+void SetAdapterFont(const uint8_t* glyphs);
+
 // BIOS cursor shape (start and end scan line); start > end hides the cursor.
 void SetCursorShape(uint8_t start, uint8_t end);
 

@@ -10,28 +10,18 @@
 #include "platform/cp437.h"
 #include "platform/machine.h"
 
-#if __has_include("embedded/builtin.h")
-#include "embedded/builtin.h"
-#define DM_HAVE_FONT 1
-#else
-#define DM_HAVE_FONT 0
-#endif
-
 namespace pc {
 
 namespace {
 
 constexpr int kCellWidth = 8, kCellHeight = 16;
 
-// The glyph row bits of character c (font 1: the adapter's own font).
+// The adapter's character set, as the executable hands it over; none draws blank cells.
+const uint8_t* adapterFont = nullptr;
+
+// The glyph row bits of character c.
 uint8_t GlyphRow(uint8_t c, int row) {
-#if DM_HAVE_FONT
-    return kFontData[c * kCellHeight + row];
-#else
-    (void)c;
-    (void)row;
-    return 0;
-#endif
+    return adapterFont ? adapterFont[c * kCellHeight + row] : 0;
 }
 
 bool BlankCell(uint8_t c) {
@@ -69,6 +59,10 @@ void FrameParts(Visit visit) {
 }
 
 } // namespace
+
+void SetAdapterFont(const uint8_t* glyphs) {
+    adapterFont = glyphs;
+}
 
 bool WriteWhole(const std::string& path, const void* data, size_t size, std::string& error) {
     FILE* f = std::fopen(path.c_str(), "wb");

@@ -1,7 +1,7 @@
 // Backdrops of the interface screens.
 #include "screen/backdrop.h"
 
-#include "frame/shared.h"
+#include "core/shared.h"
 #include "platform/display.h"
 #include "screen/pointer.h"
 #include "screen/video.h"
@@ -26,23 +26,23 @@ void MenuBackdrop() {
 
 void ShowScreen(uint8_t kind) {
     switch (kind) {
-    case 2:
+    case kScreenClear:
         ClearScreen(0);
         break;
-    case 3:
+    case kScreenMenuBackdrop:
         MenuBackdrop();
         break;
-    case 4:
+    case kScreenInterfacePalette:
         SetPalette(InterfacePalette());
         break;
-    case 5:
+    case kScreenInterface:
         HidePointer();
         ClearScreen(0);
         SetPalette(InterfacePalette());
         MenuBackdrop();
         ShowPointer();
         break;
-    case 7: {
+    case kScreenBlackPalette: {
         static const uint8_t kBlack[768] = {};
         pc::LoadDac(0, 256, kBlack);
         break;

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "frame/shared.h"
+#include "core/shared.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "screen/pixels.h"

@@ -1,11 +1,8 @@
 // The colour-coded text writer of the graphics screen.
 #pragma once
 #include <cstdint>
-#include <string>
 #include <string_view>
-
-constexpr uint8_t kColourCode = 0xFA;
-constexpr uint8_t kFontCode = 0xFB;
+#include "core/codes.h"
 
 extern uint8_t CurrentColour; // initial value 1
 void ResetText();             // tests: CurrentColour back to 1
@@ -15,5 +12,3 @@ void InitFontLocator();
 // at (x + 1, y + 1).
 void DrawText(int16_t x, int16_t y, std::string_view text);
 uint8_t TextCells(std::string_view text);
-// text preceded by one code pair: code (kColourCode or kFontCode), then its argument.
-std::string WithCode(uint8_t code, char argument, std::string_view text);

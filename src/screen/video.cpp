@@ -114,8 +114,8 @@ void PlotPixel(int x, int y, uint8_t colour) {
 }
 
 void SetVideoMode(uint8_t mode) {
-    if (mode == 0xFF)
-        SetTweakedMode(7, 360, 480, 1);
+    if (mode == kModeInterface)
+        SetTweakedMode(kInterfaceLayout, kInterfaceWidth, kInterfaceHeight, kInterfacePages);
     else
         pc::BiosSetMode(mode);
 }

@@ -19,7 +19,14 @@ void ResetVideo(); // tests: forget the mode state
 // Tests: when set, sees every palette SetPalette loads, in order. Null in the program.
 extern void (*PaletteLoadWatch)(const Palette&);
 
-void SetVideoMode(uint8_t mode); // 0xFF: the interface layout; else the BIOS mode
+// The modes SetVideoMode takes: the BIOS's text mode 3 and 320x200 mode 0x13, and 0xFF for the
+// interface layout, the unchained 360x480 layout 7 with one page.
+constexpr uint8_t kModeText = 3, kModeVga256 = 0x13, kModeInterface = 0xFF;
+constexpr uint8_t kInterfaceLayout = 7;
+constexpr uint16_t kInterfaceWidth = 360, kInterfaceHeight = 480;
+constexpr uint8_t kInterfacePages = 1;
+
+void SetVideoMode(uint8_t mode); // kModeInterface: the interface layout; else the BIOS mode
 bool SetTweakedMode(uint8_t layout, uint16_t width, uint16_t height, uint8_t pages);
 void ClearScreen(uint8_t colour);
 void PutPixel(int16_t x, int16_t y, uint8_t colour);

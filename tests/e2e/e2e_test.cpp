@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "content/issuedata.h"
-#include "content/tables.h"
+#include "core/issuedata.h"
+#include "core/tables.h"
 #include "harness.h"
 #include "screen_check.h"
 

@@ -5,8 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "frame/shared.h"
-#include "menus/menu.h"
+#include "core/menumodel.h"
+#include "core/shared.h"
+#include "menus/state.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "../support/test_machine.h"
@@ -19,11 +20,7 @@ class FrameTest : public ::testing::Test {
   protected:
     void SetUp() override {
         testing_support::StartIdleMachine();
-        ResetShared();
-        ResetVideo();
-        ResetText();
-        ResetPointer();
-        ResetMenus();
+        ResetProgramState();
         scratch.Enter("dm-frame");
         dir = scratch.Path();
     }
@@ -32,18 +29,8 @@ class FrameTest : public ::testing::Test {
         scratch.Leave();
     }
 
-    // Row (0-based) of the text screen: its characters, trailing blanks removed.
-    static std::string TextRow(int row) {
-        std::string s;
-        for (int c = 0; c < pc::kTextColumns; ++c)
-            s += static_cast<char>(pc::TextMemory()[(row * pc::kTextColumns + c) * 2]);
-        while (!s.empty() && s.back() == ' ')
-            s.pop_back();
-        return s;
-    }
-    static uint8_t TextAttr(int row, int column) {
-        return pc::TextMemory()[(row * pc::kTextColumns + column) * 2 + 1];
-    }
+    static std::string TextRow(int row) { return testing_support::TextRow(row); }
+    static uint8_t TextAttr(int row, int column) { return testing_support::TextAttr(row, column); }
 
     testing_support::ScratchDirectory scratch;
     std::filesystem::path dir;

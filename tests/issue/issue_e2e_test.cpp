@@ -14,8 +14,8 @@
 
 #include "../e2e/harness.h"
 #include "../e2e/screen_check.h"
-#include "content/format.h"
-#include "content/issuedata.h"
+#include "core/format.h"
+#include "core/issuedata.h"
 
 using namespace e2e;
 namespace fs = std::filesystem;

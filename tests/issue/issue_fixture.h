@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "content/releases.h"
-#include "frame/shared.h"
+#include "core/shared.h"
+#include "menus/state.h"
+#include "core/menumodel.h"
 #include "menus/menu.h"
 #include "platform/halt.h"
 #include "platform/headless/headless.h"
@@ -21,12 +23,8 @@ class IssueDirTest : public ::testing::Test {
   protected:
     void SetUp() override {
         testing_support::StartIdleMachine();
-        ResetShared();
-        ResetMenus();
-        pc::HeapReset(pc::kDefaultHeapCap);
+        ResetProgramState();
         BuildMenuTree();
-        ClearGroupTally();
-        RecordBuffer = ReleaseRecord{};
         scratch.Enter("dm-issue");
         dir = scratch.Path();
     }

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "content/issuedata.h"
-#include "content/tables.h"
+#include "core/issuedata.h"
+#include "core/tables.h"
 #include "issue_fixture.h"
 
 namespace {

@@ -6,8 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "frame/shared.h"
+#include "core/shared.h"
+#include "menus/state.h"
 #include "menus/list.h"
+#include "screen/widgets.h"
+#include "core/menumodel.h"
 #include "menus/menu.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
@@ -22,13 +25,7 @@ class MenuScreenTest : public ::testing::Test {
   protected:
     void SetUp() override {
         testing_support::StartIdleMachine();
-        ResetShared();
-        ResetVideo();
-        ResetText();
-        ResetPointer();
-        ResetMenus();
-        ClearHotAreas();
-        pc::HeapReset(pc::kDefaultHeapCap);
+        ResetProgramState();
         InitFontLocator();
         ASSERT_TRUE(SetTweakedMode(7, 360, 480, 1));
         ClearScreen(7); // a background none of the widgets uses

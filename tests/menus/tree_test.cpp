@@ -3,10 +3,12 @@
 
 #include <string>
 
-#include "content/issuedata.h"
-#include "content/tables.h"
-#include "frame/shared.h"
+#include "core/issuedata.h"
+#include "core/tables.h"
+#include "core/shared.h"
+#include "core/menumodel.h"
 #include "menus/menu.h"
+#include "menus/state.h"
 #include "platform/halt.h"
 #include "platform/heap.h"
 
@@ -15,8 +17,7 @@ namespace {
 class MenuTree : public ::testing::Test {
   protected:
     void SetUp() override {
-        ResetShared();
-        ResetMenus();
+        ResetProgramState();
         pc::HeapReset(pc::kDefaultHeapCap);
     }
 };

@@ -188,6 +188,10 @@ TEST_F(Harness, DumpsShowTheFinishedScreenBeforeTheNextInput) {
 }
 
 TEST_F(Harness, TextModeIsCapturedThroughFontAndAttributes) {
+    // A character set of blanks but for 0xDD, the left half block.
+    static uint8_t font[256 * 16] = {};
+    for (int row = 0; row < 16; ++row) font[0xDD * 16 + row] = 0xF0;
+    pc::SetAdapterFont(font);
     StartMachine();
     pc::TextMemory()[0] = 0xDD;   // left half block, yellow on blue
     pc::TextMemory()[1] = 0x1E;
@@ -207,6 +211,7 @@ TEST_F(Harness, TextModeIsCapturedThroughFontAndAttributes) {
     EXPECT_EQ(std::vector<uint8_t>(rgb, rgb + 3), (std::vector<uint8_t>{63, 63, 21}));
     pc::ReadDac(20, 1, rgb);   // colour 6, brown
     EXPECT_EQ(std::vector<uint8_t>(rgb, rgb + 3), (std::vector<uint8_t>{42, 21, 0}));
+    pc::SetAdapterFont(nullptr);
 }
 
 TEST_F(Harness, TheTextScreenAsDosLeavesIt) {

@@ -5,7 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "frame/shared.h"
+#include "core/shared.h"
+#include "screen/screen.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "../support/test_machine.h"
@@ -22,9 +23,7 @@ class ScreenTest : public ::testing::Test {
         // pending just let virtual time pass.
         Script({Idle()});
         ResetShared();
-        ResetVideo();
-        ResetText();
-        ResetPointer();
+        ResetScreen();
     }
     void TearDown() override { PaletteLoadWatch = nullptr; }
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "content/format.h"
-#include "content/issuedata.h"
+#include "core/format.h"
+#include "core/issuedata.h"
 #include "stats/tally.h"
 
 namespace {

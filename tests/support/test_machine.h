@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/headless/headless.h"
+#include "platform/display.h"
 
 namespace testing_support {
 
@@ -23,6 +24,20 @@ inline pc::headless::Command IdleCommand() {
 // Restarts the headless machine with a user who does nothing for a minute.
 inline void StartIdleMachine() {
     pc::headless::StartWith(pc::headless::Options{}, {IdleCommand()});
+}
+
+// Row (0-based) of the text screen: its characters, trailing blanks removed.
+inline std::string TextRow(int row) {
+    std::string s;
+    for (int c = 0; c < pc::kTextColumns; ++c)
+        s += static_cast<char>(pc::TextMemory()[(row * pc::kTextColumns + c) * 2]);
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+// The attribute byte of a text cell (0-based row and column).
+inline uint8_t TextAttr(int row, int column) {
+    return pc::TextMemory()[(row * pc::kTextColumns + column) * 2 + 1];
 }
 
 // An empty temporary directory, current from Enter until Leave (which removes it).

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "content/issuedata.h"
+#include "core/issuedata.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 namespace tool {
 
 // Reads GROUPS.BIN, PRIORS.BIN, LABELS.BIN and TICKER.BIN from imageDir and writes cppPath, which
-// defines what content/issuedata.h declares. False with a message on failure.
+// defines what core/issuedata.h declares. False with a message on failure.
 bool EmbedTables(const std::string& imageDir, const std::string& cppPath, std::string& error);
 
 // The C++ text of the tables (EmbedTables without the files); exposed for tests.

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "content/format.h"
+#include "core/format.h"
 
 TEST(Format, Numbers) {
     struct Case {

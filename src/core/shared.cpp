@@ -1,7 +1,10 @@
 // Process-wide state shared by the subsystems, and the block copy and fill.
-#include "frame/shared.h"
+#include "core/shared.h"
+#include "core/viewer.h"
 
 SharedState Shared;
+ReleaseRecord RecordBuffer;
+ViewerLineBuffer ViewerLines;
 
 void ResetShared() {
     Shared = SharedState{};

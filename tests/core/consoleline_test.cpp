@@ -2,16 +2,22 @@
 #include <string>
 #include <vector>
 
-#include "frame/consoleline.h"
-#include "frame_fixture.h"
+#include "core/consoleline.h"
+#include "../support/test_machine.h"
+#include "core/shared.h"
 #include "platform/console.h"
+#include "platform/machine.h"
 
 namespace {
 
-class ConsoleLine : public FrameTest {
+using testing_support::TextAttr;
+using testing_support::TextRow;
+
+class ConsoleLine : public ::testing::Test {
   protected:
     void SetUp() override {
-        FrameTest::SetUp();
+        testing_support::StartIdleMachine();
+        ResetShared();
         pc::ConsoleInit();
         pc::ConsoleGotoXY(1, 1);
     }

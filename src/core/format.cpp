@@ -1,4 +1,4 @@
-#include "content/format.h"
+#include "core/format.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "frame/consoleline.h"
+#include "core/consoleline.h"
 #include <cstdint>
 #include "platform/console.h"
 #include "platform/halt.h"

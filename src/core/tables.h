@@ -1,14 +1,14 @@
 // The group and game-type names.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string_view>
-#include "content/issuedata.h"
-#include "frame/shared.h"
+#include "core/issuedata.h"
+#include "core/names.h"
+#include "core/pstring.h"
 
-constexpr uint8_t kGroupCount = 10;    // groups 1..10; 0 is "Other"
-constexpr uint8_t kGameTypeCount = 17; // game types 1..17; 0 is "Other"
-
-extern const PString<35> GameTypeTable[18];
+// Game types 0..17 as strings of capacity 35.
+extern const std::array<PString<kGameTypeNameCapacity>, kGameTypeCount + 1> GameTypeTable;
 
 // Lookups by number; a number beyond the table gives an empty name.
 std::string_view GroupCode(uint8_t group);

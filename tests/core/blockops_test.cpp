@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "frame/shared.h"
+#include "core/shared.h"
 
 namespace {
 

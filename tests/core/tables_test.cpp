@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "content/tables.h"
+#include "core/tables.h"
 
 TEST(GameTypeTable, NamesByNumber) {
     const struct {

@@ -1,34 +1,10 @@
-// Types and process-wide state that every subsystem of the magazine shares.
+// The process-wide state that every subsystem of the magazine shares: the reader's options,
+// the flags set at start-up, the heap mark, the shared record buffer; and the block copy and fill.
 #pragma once
 #include <cstdint>
-#include <cstring>
-#include <string_view>
+#include "core/pstring.h"
+#include "core/record.h"
 #include "platform/heap.h"
-
-// A length-prefixed byte string of capacity N (N + 1 bytes: length, then N bytes of which
-// only `len` count). Longer values are cut. Characters are code page 437 bytes.
-template <unsigned N> struct PString {
-    static_assert(N <= 255);
-    uint8_t len = 0;
-    uint8_t data[N] = {};
-
-    void Assign(std::string_view s) {
-        len = static_cast<uint8_t>(s.size() < N ? s.size() : N);
-        if (len) std::memcpy(data, s.data(), len);
-    }
-    std::string_view View() const { return {reinterpret_cast<const char*>(data), len}; }
-    void Clear() { len = 0; }
-    bool Empty() const { return len == 0; }
-};
-
-// A PString from a constant, for tables.
-template <unsigned N> constexpr PString<N> MakePString(std::string_view s) {
-    PString<N> p;
-    p.len = static_cast<uint8_t>(s.size() < N ? s.size() : N);
-    for (unsigned i = 0; i < p.len; ++i)
-        p.data[i] = static_cast<uint8_t>(s[i]);
-    return p;
-}
 
 // The reader's options; not stored between runs.
 struct Settings {
@@ -49,6 +25,9 @@ struct SharedState {
 };
 
 extern SharedState Shared;
+// The last index record read; the viewer, the extraction and the screen shots read it.
+extern ReleaseRecord RecordBuffer;
+
 // Start values again (tests).
 void ResetShared();
 

@@ -1,0 +1,8 @@
+#include "core/tally.h"
+
+GroupTallyEntry GroupTally[kGroupCount + 1];
+
+void ClearGroupTally() {
+    for (auto& e : GroupTally)
+        e = GroupTallyEntry{0, 0, 0.0};
+}

@@ -1,0 +1,23 @@
+// What the paged viewer shows: the content ids and the buffer of display lines that the review
+// page, the embedded texts and the ranking charts fill.
+#pragma once
+#include <cstdint>
+#include "core/pstring.h"
+#include "core/record.h"
+
+// Content ids: 0..150 the review of that index record, 160 and 161 the ranking charts by size
+// and by score, 200..212 the embedded texts.
+using ContentId = uint8_t;
+constexpr ContentId kLastReviewId = kMaxRecordNumber;
+constexpr ContentId kChartsBySizeId = 160, kChartsByScoreId = 161;
+constexpr ContentId kFirstTextId = 200, kLastTextId = 212;
+
+constexpr uint8_t kViewerLineSlots = 125;    // lines 1..125
+constexpr unsigned kViewerLineCapacity = 60; // bytes of a line, inline codes included
+
+struct ViewerLineBuffer {
+    PString<kViewerLineCapacity> line[kViewerLineSlots + 1]; // index 0 unused
+    uint8_t lineCount;                                       // lines in use, 0..125
+    uint8_t pageSize; // lines a page: 22 for reviews and charts, 27 for texts
+};
+extern ViewerLineBuffer ViewerLines;

@@ -1,0 +1,16 @@
+#include "menus/state.h"
+
+#include "core/menumodel.h"
+#include "core/shared.h"
+#include "core/tally.h"
+#include "core/viewer.h"
+#include "screen/screen.h"
+
+void ResetProgramState() {
+    ResetShared();
+    RecordBuffer = ReleaseRecord{};
+    ViewerLines = ViewerLineBuffer{};
+    ClearGroupTally();
+    ResetMenus();
+    ResetScreen();
+}

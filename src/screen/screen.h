@@ -1,0 +1,6 @@
+// The screen subsystem as a whole.
+#pragma once
+
+// The video mode state, the text colour, the pointer and the clickable areas back to their
+// start values (tests).
+void ResetScreen();
