@@ -14,4 +14,4 @@ ensure_packages() {
 
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev)
 TEST_PACKAGES=(libgtest-dev googletest libgmock-dev xvfb xauth xdotool imagemagick libx11-dev unzip p7zip-full
-               libgif-dev clang libclang-rt-14-dev libbenchmark-dev python3)
+               libgif-dev clang libclang-rt-14-dev libbenchmark-dev python3 clang-format clang-tidy)
