@@ -15,10 +15,11 @@ struct StaticItem {
 // The items take their slots in item order, so they lie on the heap as if all were allocated
 // before the first was filled.
 template <size_t N> void FillMenu(uint8_t menu, std::string_view title, const StaticItem (&items)[N]) {
+    static_assert(N <= kMenuItemSlots);
     MenuState[menu].title.Assign(title);
     MenuState[menu].itemCount = static_cast<uint8_t>(N);
-    for (uint8_t i = 1; i <= N; ++i)
-        FillItem(menu, i, items[i - 1].label, items[i - 1].kind, items[i - 1].argument);
+    for (size_t i = 1; i <= N; ++i)
+        FillItem(menu, static_cast<uint8_t>(i), items[i - 1].label, items[i - 1].kind, items[i - 1].argument);
 }
 
 } // namespace

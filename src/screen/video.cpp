@@ -56,7 +56,7 @@ void Span(int x1, int x2, int y, uint8_t colour) {
     x2 = std::min(x2, TheModeState.width - 1);
     if (x1 > x2) return;
     std::memset(Page0() + static_cast<uint32_t>(y) * TheModeState.width + x1, colour,
-                static_cast<size_t>(x2 - x1 + 1));
+                static_cast<size_t>(x2 - x1) + 1);
 }
 
 void LoadWholePalette(const Palette& palette) {
