@@ -39,6 +39,9 @@ enum : uint8_t {
     kKindInert = 255, // selectable, does nothing
 };
 
+// The arguments of a music item: the device to play on, or none.
+enum : uint8_t { kMusicSoundBlaster = 1, kMusicSoundSource = 2, kMusicSpeaker = 3, kMusicNone = 4 };
+
 struct MenuItem {
     PString<40> label; // may carry colour codes
     uint8_t kind;

@@ -68,7 +68,7 @@ void DispatchAction(uint8_t item) {
         Shared.settings.musicOn = 1;
         // Starting the module on the chosen device, and the volume 0 of "No Music", come with
         // the music player.
-        if (argument == 4) Shared.settings.musicOn = 0;
+        if (argument == kMusicNone) Shared.settings.musicOn = 0;
         ClearScreen(0);
         ShowScreen(kScreenBlackPalette);
         // The title picture comes with the pictures.

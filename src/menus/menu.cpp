@@ -53,10 +53,10 @@ void BuildMenuTree() {
     FillMenu(kMenuAdvertisements, "Advertisements", advertisements);
 
     const StaticItem music[] = {
-        {"Sound Blaster (OR COMPATIBLE)", kKindMusic, 1},
-        {"Disney Sound Source", kKindMusic, 2},
-        {"PC Speaker", kKindMusic, 3},
-        {"No Music", kKindMusic, 4},
+        {"Sound Blaster (OR COMPATIBLE)", kKindMusic, kMusicSoundBlaster},
+        {"Disney Sound Source", kKindMusic, kMusicSoundSource},
+        {"PC Speaker", kKindMusic, kMusicSpeaker},
+        {"No Music", kKindMusic, kMusicNone},
     };
     FillMenu(kMenuMusic, "Music Selection Menu", music);
 
