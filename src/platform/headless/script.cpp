@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace pc::headless {
 
@@ -44,23 +45,41 @@ bool IEquals(const std::string& a, const char* b) {
     return strcasecmp(a.c_str(), b) == 0;
 }
 
-// The bytes one press of the named key puts in the keyboard buffer.
+// UTF-8 text to code page 437 bytes; false with the reason in `why`.
+bool TextBytes(const std::string& text, std::vector<uint8_t>& bytes, std::string& why) {
+    bytes.clear();
+    for (size_t i = 0; i < text.size();) {
+        char32_t cp = 0;
+        if (!DecodeUtf8(text, i, cp)) {
+            why = "text is not UTF-8";
+            return false;
+        }
+        const int byte = UnicodeToCp437(cp);
+        if (byte < 0) {
+            why = "text not in code page 437";
+            return false;
+        }
+        bytes.push_back(static_cast<uint8_t>(byte));
+    }
+    return true;
+}
+
+// The bytes one press of the named key puts in the keyboard buffer: an ordinary key gives its
+// character, an extended key 0 and its scan code. The README lists these names.
 bool KeyBytes(const std::string& name, std::vector<uint8_t>& bytes) {
     struct Named {
         const char* name;
         uint8_t first, second;   // first != 0: an ordinary key with that byte
     };
     static constexpr Named kNames[] = {
-        {"Enter", 13, 0},   {"Esc", 27, 0},     {"Tab", 9, 0},     {"Space", 32, 0},
-        {"ShiftTab", 0, 15}, {"Up", 0, 72},     {"Down", 0, 80},   {"Left", 0, 75},
-        {"Right", 0, 77},   {"PgUp", 0, 73},    {"PgDn", 0, 81},   {"Home", 0, 71},
-        {"End", 0, 79},     {"Ins", 0, 82},     {"Del", 0, 83},    {"F11", 0, 133},
-        {"F12", 0, 134},    {"AltQ", 0, 16},    {"AltE", 0, 18},
+        {"Enter", 13, 0},     {"Return", 13, 0},     {"Esc", 27, 0},       {"Escape", 27, 0},
+        {"Tab", 9, 0},        {"Space", 32, 0},      {"Backspace", 8, 0},  {"ShiftTab", 0, 15},
+        {"Up", 0, 72},        {"Down", 0, 80},       {"Left", 0, 75},      {"Right", 0, 77},
+        {"PgUp", 0, 73},      {"PageUp", 0, 73},     {"PgDn", 0, 81},      {"PageDown", 0, 81},
+        {"Home", 0, 71},      {"End", 0, 79},        {"Ins", 0, 82},       {"Insert", 0, 82},
+        {"Del", 0, 83},       {"Delete", 0, 83},     {"F11", 0, 133},      {"F12", 0, 134},
+        {"AltQ", 0, 16},      {"AltE", 0, 18},
     };
-    if (name.size() == 1) {
-        bytes = {static_cast<uint8_t>(name[0])};
-        return true;
-    }
     for (const Named& n : kNames)
         if (IEquals(name, n.name)) {
             bytes = n.first ? std::vector<uint8_t>{n.first} : std::vector<uint8_t>{0, n.second};
@@ -71,33 +90,14 @@ bool KeyBytes(const std::string& name, std::vector<uint8_t>& bytes) {
         bytes = {0, static_cast<uint8_t>(58 + f)};
         return true;
     }
-    return false;
-}
-
-// UTF-8 text to code page 437 bytes.
-bool TextBytes(const std::string& text, std::vector<uint8_t>& bytes) {
-    bytes.clear();
-    for (size_t i = 0; i < text.size();) {
-        const auto b = static_cast<uint8_t>(text[i]);
-        char32_t cp = 0;
-        int extra = 0;
-        if (b < 0x80) cp = b;
-        else if ((b & 0xE0) == 0xC0) cp = b & 0x1F, extra = 1;
-        else if ((b & 0xF0) == 0xE0) cp = b & 0x0F, extra = 2;
-        else if ((b & 0xF8) == 0xF0) cp = b & 0x07, extra = 3;
-        else return false;
-        if (extra > 0 && i + static_cast<size_t>(extra) >= text.size()) return false;
-        for (int k = 1; k <= extra; ++k) {
-            const auto c = static_cast<uint8_t>(text[i + k]);
-            if ((c & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        i += 1 + extra;
-        const int byte = UnicodeToCp437(cp);
-        if (byte < 0) return false;
-        bytes.push_back(static_cast<uint8_t>(byte));
+    // Any other single character stands for itself (in code page 437).
+    std::string why;
+    std::vector<uint8_t> one;
+    if (TextBytes(name, one, why) && one.size() == 1) {
+        bytes = one;
+        return true;
     }
-    return true;
+    return false;
 }
 
 } // namespace
@@ -139,7 +139,8 @@ bool ParseScript(const std::string& text, const std::string& name, std::vector<C
             c.kind = CommandKind::Type;
             const std::string textArg = Trim(line.substr(4));
             if (textArg.empty()) return fail("usage: type TEXT");
-            if (!TextBytes(textArg, c.bytes)) return fail("text not in code page 437");
+            std::string why;
+            if (!TextBytes(textArg, c.bytes, why)) return fail(why);
         } else if (verb == "mouse" || verb == "point") {
             const bool units = verb == "mouse";
             c.kind = units ? CommandKind::Mouse : CommandKind::Point;
