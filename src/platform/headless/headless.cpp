@@ -112,6 +112,15 @@ void RunScript() {
             harness.waiting = false;
             ++harness.next;
             continue;
+        case CommandKind::Click:
+            // Without a mouse driver no one takes the press: it would keep every later moment
+            // from being idle and the script would never go on. A click without a mouse does
+            // nothing, and the next command follows at once.
+            if (!TheMachine().mouse.installed) {
+                ++harness.next;
+                continue;
+            }
+            [[fallthrough]];
         default:
             if (Deliver(c)) {
                 ++harness.next;
@@ -132,7 +141,8 @@ bool IdleMoment() {
 void Usage(const char* message) {
     std::fprintf(stderr,
                  "diskmag-headless: %s\nusage: diskmag-headless [--no-mouse] [--no-vesa] [--heap BYTES] "
-                 "[--console FILE] [--audio FILE.wav] [--max-seconds N] SCRIPT\n",
+                 "[--console FILE] [--audio FILE.wav] [--max-seconds N] SCRIPT\n"
+                 "  --no-mouse: no mouse driver; a click in the script then does nothing\n",
                  message);
 }
 
