@@ -2,6 +2,7 @@
 // clock, and the captures.
 #include <png.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "platform/console.h"
@@ -127,6 +128,34 @@ TEST_F(Harness, AnUnknownCommandStopsBeforeTheRunWithStatus2) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, pc::headless::kUsageStatus);
     EXPECT_EQ(err, "diskmag-headless: bad.txt:2: unknown command \"frobnicate\"\n");
+}
+
+// A script that cannot be read stops before the run, as a bad line does; a directory used to
+// run as an empty script.
+TEST_F(Harness, AScriptThatCannotBeReadStopsBeforeTheRunWithStatus2) {
+    std::filesystem::create_directory("scripts");
+    WriteFile("locked.txt", "key Esc\n");
+    std::filesystem::permissions("locked.txt", std::filesystem::perms::none);
+    struct Case {
+        const char* path;
+        int error;   // errno of the reason given
+    };
+    const Case cases[] = {
+        {"scripts", EISDIR},
+        {"missing.txt", ENOENT},
+        {"locked.txt", EACCES},       // not for root, who may read anything
+        {"/proc/self/mem", EIO},      // opens, but reading from address 0 fails
+    };
+    for (const Case& c : cases) {
+        if (c.error == EACCES && geteuid() == 0) continue;
+        const char* argv[] = {"diskmag-headless", c.path};
+        testing::internal::CaptureStderr();
+        const int status = pc::headless::Start(2, const_cast<char**>(argv));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, pc::headless::kUsageStatus) << c.path;
+        EXPECT_EQ(err, std::string("diskmag-headless: cannot read script ") + c.path + ": " +
+                           std::strerror(c.error) + "\n");
+    }
 }
 
 TEST_F(Harness, OptionsAreRead) {

@@ -8,13 +8,12 @@
 // a click lets the program finish.
 #include "platform/headless/headless.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <utility>
 
 #include "platform/backend.h"
@@ -138,6 +137,31 @@ bool IdleMoment() {
     return m.keys.empty() && m.mouse.presses == 0 && !m.breakPending;
 }
 
+// The whole script file, or false with the reason. Each read is checked: a stream opens a
+// directory without complaint and then reads nothing, which ran as an empty script.
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& error) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    text.clear();
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = std::strerror(errno);
+            close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    close(fd);
+    return true;
+}
+
 void Usage(const char* message) {
     std::fprintf(stderr,
                  "diskmag-headless: %s\nusage: diskmag-headless [--no-mouse] [--no-vesa] [--heap BYTES] "
@@ -167,16 +191,14 @@ int Start(int argc, char** argv) {
         Usage(error.c_str());
         return kUsageStatus;
     }
-    std::ifstream in(options.scriptFile, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!ReadScriptFile(options.scriptFile, text, error)) {
         std::fprintf(stderr, "diskmag-headless: cannot read script %s: %s\n", options.scriptFile.c_str(),
-                     std::strerror(errno));
+                     error.c_str());
         return kUsageStatus;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     std::vector<Command> script;
-    if (!ParseScript(text.str(), options.scriptFile, script, error)) {
+    if (!ParseScript(text, options.scriptFile, script, error)) {
         std::fprintf(stderr, "diskmag-headless: %s\n", error.c_str());
         return kUsageStatus;
     }
