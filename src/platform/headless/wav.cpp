@@ -2,7 +2,9 @@
 // the capture replays the recorded tone changes against the virtual clock.
 #include "platform/headless/wav.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/present.h"
 
@@ -22,9 +24,19 @@ void Put32(std::string& out, uint32_t v) {
 
 } // namespace
 
+bool WavSizes(uint64_t samples, uint32_t& riffSize, uint32_t& dataSize) {
+    if (samples > kWavMaxSamples) return false;
+    dataSize = static_cast<uint32_t>(samples * 2);
+    riffSize = 36 + dataSize;
+    return true;
+}
+
 bool SaveAudio(const std::string& path, const std::vector<ToneChange>& tones, uint64_t micros,
-               std::string& error) {
-    const uint64_t samples = micros * kSampleRate / 1000000u;
+               std::string& error, uint64_t maxSamples) {
+    const uint64_t played = micros * kSampleRate / 1000000u;
+    const uint64_t samples = std::min({played, maxSamples, kWavMaxSamples});
+    uint32_t riffSize = 0, dataSize = 0;
+    WavSizes(samples, riffSize, dataSize);
     std::string pcm;
     pcm.reserve(samples * 2);
     size_t change = 0;
@@ -47,7 +59,7 @@ bool SaveAudio(const std::string& path, const std::vector<ToneChange>& tones, ui
         Put16(pcm, static_cast<uint16_t>(v));
     }
     std::string wav = "RIFF";
-    Put32(wav, static_cast<uint32_t>(36 + pcm.size()));
+    Put32(wav, riffSize);
     wav += "WAVEfmt ";
     Put32(wav, 16);
     Put16(wav, 1);                  // PCM
@@ -57,9 +69,18 @@ bool SaveAudio(const std::string& path, const std::vector<ToneChange>& tones, ui
     Put16(wav, 2);                  // bytes a frame
     Put16(wav, 16);                 // bits a sample
     wav += "data";
-    Put32(wav, static_cast<uint32_t>(pcm.size()));
+    Put32(wav, dataSize);
     wav += pcm;
-    return WriteWhole(path, wav.data(), wav.size(), error);
+    if (!WriteWhole(path, wav.data(), wav.size(), error)) return false;
+    if (samples < played) {
+        char why[160];
+        std::snprintf(why, sizeof why, "the sound is cut at %.3f s, the most one WAV file holds; %.3f s are lost",
+                      static_cast<double>(samples) / kSampleRate,
+                      static_cast<double>(played - samples) / kSampleRate);
+        error = path + ": " + why;
+        return false;
+    }
+    return true;
 }
 
 } // namespace pc::headless
