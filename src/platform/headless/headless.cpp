@@ -137,8 +137,8 @@ bool IdleMoment() {
     return m.keys.empty() && m.mouse.presses == 0 && !m.breakPending;
 }
 
-// The whole script file, or false with the reason. Each read is checked: a stream opens a
-// directory without complaint and then reads nothing, which ran as an empty script.
+// The whole script file, or false with the reason. Each read is checked: a stream would open a
+// directory without complaint and then read nothing, so it would run as an empty script.
 bool ReadScriptFile(const std::string& path, std::string& text, std::string& error) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
