@@ -2,6 +2,7 @@
 // clock, and the captures.
 #include <png.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "platform/console.h"
@@ -61,6 +62,33 @@ TEST(Script, KeysAndCommandsParse) {
     EXPECT_EQ(error, "");
 }
 
+// Every key name the README lists, the aliases beside the short names, in any case.
+TEST(Script, KeyNamesGiveTheBytesOfOnePress) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"Enter", {13}},      {"Return", {13}},      {"Esc", {27}},       {"Escape", {27}},
+        {"Tab", {9}},         {"Space", {32}},       {"Backspace", {8}},  {"ShiftTab", {0, 15}},
+        {"Up", {0, 72}},      {"Down", {0, 80}},     {"Left", {0, 75}},   {"Right", {0, 77}},
+        {"PgUp", {0, 73}},    {"PageUp", {0, 73}},   {"PgDn", {0, 81}},   {"PageDown", {0, 81}},
+        {"Home", {0, 71}},    {"End", {0, 79}},      {"Ins", {0, 82}},    {"Insert", {0, 82}},
+        {"Del", {0, 83}},     {"Delete", {0, 83}},   {"F1", {0, 59}},     {"F5", {0, 63}},
+        {"F10", {0, 68}},     {"F11", {0, 133}},     {"F12", {0, 134}},   {"AltQ", {0, 16}},
+        {"AltE", {0, 18}},    {"escape", {27}},      {"PAGEDOWN", {0, 81}}, {"backSpace", {8}},
+        {"f3", {0, 61}},      {"q", {'q'}},          {"F", {'F'}},        {"/", {'/'}},
+        {"ü", {0x81}},        {"½", {0xAB}},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto commands = Parse(std::string("key ") + c.name, error);
+        ASSERT_EQ(commands.size(), 1u) << c.name << ": " << error;
+        EXPECT_EQ(commands[0].kind, CommandKind::Key) << c.name;
+        EXPECT_EQ(commands[0].bytes, c.bytes) << c.name;
+    }
+}
+
 TEST(Script, AFaultyLineIsOneMessageNamingIt) {
     struct Case {
         const char* script;
@@ -68,7 +96,10 @@ TEST(Script, AFaultyLineIsOneMessageNamingIt) {
     };
     const Case cases[] = {
         {"key Esc\njump 3", "s.txt:2: unknown command \"jump\""},
-        {"key Escape", "s.txt:1: unknown key \"Escape\""},
+        {"key Escp", "s.txt:1: unknown key \"Escp\""},
+        {"key PageLeft", "s.txt:1: unknown key \"PageLeft\""},
+        {"key ab", "s.txt:1: unknown key \"ab\""},
+        {"key €", "s.txt:1: unknown key \"€\""},
         {"key F13", "s.txt:1: unknown key \"F13\""},
         {"key Up 0", "s.txt:1: bad count \"0\""},
         {"mouse 640 10", "s.txt:1: usage: mouse X Y (0..639, 0..199)"},
@@ -77,6 +108,8 @@ TEST(Script, AFaultyLineIsOneMessageNamingIt) {
         {"wait soon", "s.txt:1: usage: wait MS"},
         {"click twice", "s.txt:1: usage: click"},
         {"type €", "s.txt:1: text not in code page 437"},
+        {"type ok \xC3(", "s.txt:1: text is not UTF-8"},
+        {"type \xC0\xA0", "s.txt:1: text is not UTF-8"},   // an overlong blank
     };
     for (const Case& c : cases) {
         std::string error;
@@ -95,6 +128,34 @@ TEST_F(Harness, AnUnknownCommandStopsBeforeTheRunWithStatus2) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, pc::headless::kUsageStatus);
     EXPECT_EQ(err, "diskmag-headless: bad.txt:2: unknown command \"frobnicate\"\n");
+}
+
+// A script that cannot be read stops before the run, as a bad line does; a directory used to
+// run as an empty script.
+TEST_F(Harness, AScriptThatCannotBeReadStopsBeforeTheRunWithStatus2) {
+    std::filesystem::create_directory("scripts");
+    WriteFile("locked.txt", "key Esc\n");
+    std::filesystem::permissions("locked.txt", std::filesystem::perms::none);
+    struct Case {
+        const char* path;
+        int error;   // errno of the reason given
+    };
+    const Case cases[] = {
+        {"scripts", EISDIR},
+        {"missing.txt", ENOENT},
+        {"locked.txt", EACCES},       // not for root, who may read anything
+        {"/proc/self/mem", EIO},      // opens, but reading from address 0 fails
+    };
+    for (const Case& c : cases) {
+        if (c.error == EACCES && geteuid() == 0) continue;
+        const char* argv[] = {"diskmag-headless", c.path};
+        testing::internal::CaptureStderr();
+        const int status = pc::headless::Start(2, const_cast<char**>(argv));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, pc::headless::kUsageStatus) << c.path;
+        EXPECT_EQ(err, std::string("diskmag-headless: cannot read script ") + c.path + ": " +
+                           std::strerror(c.error) + "\n");
+    }
 }
 
 TEST_F(Harness, OptionsAreRead) {

@@ -1,0 +1,86 @@
+// The WAV writer of the audio capture. The speaker is a square wave switched by the program;
+// the capture replays the recorded tone changes against the virtual clock.
+#include "platform/headless/wav.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/present.h"
+
+namespace pc::headless {
+
+namespace {
+
+void Put16(std::string& out, uint32_t v) {
+    out += static_cast<char>(v & 0xFF);
+    out += static_cast<char>((v >> 8) & 0xFF);
+}
+
+void Put32(std::string& out, uint32_t v) {
+    Put16(out, v & 0xFFFF);
+    Put16(out, v >> 16);
+}
+
+} // namespace
+
+bool WavSizes(uint64_t samples, uint32_t& riffSize, uint32_t& dataSize) {
+    if (samples > kWavMaxSamples) return false;
+    dataSize = static_cast<uint32_t>(samples * 2);
+    riffSize = 36 + dataSize;
+    return true;
+}
+
+bool SaveAudio(const std::string& path, const std::vector<ToneChange>& tones, uint64_t micros,
+               std::string& error, uint64_t maxSamples) {
+    const uint64_t played = micros * kSampleRate / 1000000u;
+    const uint64_t samples = std::min({played, maxSamples, kWavMaxSamples});
+    uint32_t riffSize = 0, dataSize = 0;
+    WavSizes(samples, riffSize, dataSize);
+    std::string pcm;
+    pcm.reserve(samples * 2);
+    size_t change = 0;
+    uint16_t freq = 0;
+    double phase = 0;
+    constexpr int16_t kAmplitude = 8000;
+    for (uint64_t i = 0; i < samples; ++i) {
+        const uint64_t t = i * 1000000u / kSampleRate;
+        while (change < tones.size() && tones[change].at <= t) {
+            if (tones[change].freq != freq) phase = 0;
+            freq = tones[change].freq;
+            ++change;
+        }
+        int16_t v = 0;
+        if (freq != 0) {
+            v = phase < 0.5 ? kAmplitude : static_cast<int16_t>(-kAmplitude);
+            phase += static_cast<double>(freq) / kSampleRate;
+            phase -= std::floor(phase);
+        }
+        Put16(pcm, static_cast<uint16_t>(v));
+    }
+    std::string wav = "RIFF";
+    Put32(wav, riffSize);
+    wav += "WAVEfmt ";
+    Put32(wav, 16);
+    Put16(wav, 1);                  // PCM
+    Put16(wav, 1);                  // mono
+    Put32(wav, kSampleRate);
+    Put32(wav, kSampleRate * 2);    // bytes a second
+    Put16(wav, 2);                  // bytes a frame
+    Put16(wav, 16);                 // bits a sample
+    wav += "data";
+    Put32(wav, dataSize);
+    wav += pcm;
+    if (!WriteWhole(path, wav.data(), wav.size(), error)) return false;
+    if (samples < played) {
+        char why[160];
+        std::snprintf(why, sizeof why, "the sound is cut at %.3f s, the most one WAV file holds; %.3f s are lost",
+                      static_cast<double>(samples) / kSampleRate,
+                      static_cast<double>(played - samples) / kSampleRate);
+        error = path + ": " + why;
+        return false;
+    }
+    return true;
+}
+
+} // namespace pc::headless
