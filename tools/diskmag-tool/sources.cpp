@@ -108,7 +108,7 @@ int DaysInMonth(int month, int year) {
 
 enum class Kind { String, Byte, Size, Date };
 
-struct FieldSpec {
+struct FieldRule {
     const char* key;
     Kind kind;
     int limit;   // String: capacity in bytes; Byte: the largest value
@@ -122,7 +122,7 @@ struct FieldSpec {
 
 constexpr int kDisplayLineBytes = 39;
 
-const FieldSpec kFields[] = {
+const FieldRule kFields[] = {
     {"title", Kind::String, 35, &Release::title},
     {"file", Kind::String, 29, &Release::fileName, nullptr, nullptr, "File Name     :"},
     {"disks", Kind::Byte, 255, nullptr, &Release::diskCount},
@@ -154,7 +154,7 @@ const FieldSpec kFields[] = {
 
 std::string KeyList() {
     std::string list;
-    for (const FieldSpec& f : kFields) list += (list.empty() ? "" : ", ") + std::string(f.key);
+    for (const FieldRule& f : kFields) list += (list.empty() ? "" : ", ") + std::string(f.key);
     return list;
 }
 
@@ -187,10 +187,10 @@ Release ParseRelease(const std::string& path, const SourceFile& file, std::map<s
             continue;
         }
         const std::string key(Trim(std::string_view(line).substr(0, colon)));
-        const FieldSpec* spec = nullptr;
-        for (const FieldSpec& f : kFields)
-            if (key == f.key) spec = &f;
-        if (!spec) {
+        const FieldRule* rule = nullptr;
+        for (const FieldRule& f : kFields)
+            if (key == f.key) rule = &f;
+        if (!rule) {
             diags.Error({path, lineNo, 1}, "unknown key " + Quote(key) + " (the keys are: " + KeyList() + ")");
             continue;
         }
@@ -204,23 +204,23 @@ Release ParseRelease(const std::string& path, const SourceFile& file, std::map<s
         HeaderValue value{lineNo, ColumnOf(line, valueStart), std::string(Trim(std::string_view(line).substr(colon + 1))),
                           {}};
         const Where at{path, lineNo, value.column};
-        switch (spec->kind) {
+        switch (rule->kind) {
         case Kind::String: {
             const Encoded e = EncodeLine(value.text, Markup::Codes, at, diags, value.column);
-            if (e.ok && static_cast<int>(e.bytes.size()) > spec->limit)
+            if (e.ok && static_cast<int>(e.bytes.size()) > rule->limit)
                 diags.Error(at, Quote(key) + " is " + std::to_string(e.bytes.size()) + " bytes; its field holds " +
-                                    std::to_string(spec->limit) + " (inline codes count 2 bytes each)");
+                                    std::to_string(rule->limit) + " (inline codes count 2 bytes each)");
             value.encoded = e.bytes;
-            r.*(spec->text) = e.bytes;
+            r.*(rule->text) = e.bytes;
             break;
         }
         case Kind::Byte:
-            if (auto v = ParseInteger(value.text, 0, spec->limit, Quote(key), at, diags))
-                r.*(spec->byte) = static_cast<uint8_t>(*v);
+            if (auto v = ParseInteger(value.text, 0, rule->limit, Quote(key), at, diags))
+                r.*(rule->byte) = static_cast<uint8_t>(*v);
             break;
         case Kind::Size:
             if (auto v = ParseInteger(value.text, 0, INT32_MAX, Quote(key) + " (bytes)", at, diags))
-                r.*(spec->size) = static_cast<int32_t>(*v);
+                r.*(rule->size) = static_cast<int32_t>(*v);
             break;
         case Kind::Date: {
             const std::string& t = value.text;
@@ -250,7 +250,7 @@ Release ParseRelease(const std::string& path, const SourceFile& file, std::map<s
                     "no line '---' ends the header (the review text follows that line)");
         return r;
     }
-    for (const FieldSpec& f : kFields)
+    for (const FieldRule& f : kFields)
         if (!header.count(f.key))
             diags.Error({path, separator},
                         "key " + Quote(f.key) + " is missing from the header (every key is given once; text keys may "
@@ -290,7 +290,7 @@ Release ParseRelease(const std::string& path, const SourceFile& file, std::map<s
                                 std::to_string(r.firstShot + r.shotCount - 1) + " go beyond 29, the last shot number");
     }
     // Data-sheet lines are cut at 39 bytes: say when a value would lose its end.
-    for (const FieldSpec& f : kFields) {
+    for (const FieldRule& f : kFields) {
         if (!f.sheetLabel || !header.count(f.key)) continue;
         if (f.text == &Release::groupText && r.group > 0) continue;
         if (f.text == &Release::gameTypeText && r.gameType > 0) continue;
