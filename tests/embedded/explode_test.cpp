@@ -10,6 +10,7 @@
 #include "implode.h"
 #include "reference_explode.h"
 #include "stream_builder.h"
+#include "tree_encoding.h"
 
 namespace {
 
@@ -288,14 +289,7 @@ TEST(Explode, AgreesWithThePlainDecoderOnArbitraryData) {
             const unsigned spread = 1 + rng() % 30;
             for (auto& c : counts) c = (rng() % 3 == 0) ? 0 : (1u << (rng() % spread)) + rng() % 5;
             const auto lengths = implode::CodeLengths(counts);
-            std::vector<uint8_t> entries;
-            for (size_t i = 0; i < lengths.size();) {
-                size_t j = i;
-                while (j < lengths.size() && j - i < 16 && lengths[j] == lengths[i]) ++j;
-                entries.push_back(static_cast<uint8_t>(((j - i - 1) << 4) | (lengths[i] - 1)));
-                i = j;
-            }
-            s.Tree(entries);
+            s.Tree(implode::TreeDescription(lengths));
         };
         if (flags & 4) randomTree(256);
         randomTree(64);
@@ -328,14 +322,7 @@ TEST(Explode, AgreesWithThePlainDecoderOnArbitraryData) {
             for (unsigned i = 0; i < complete.size(); ++i)
                 if (!dropped[i]) lengths.push_back(complete[i]);
             if (rng() % 5 == 0) lengths[rng() % symbols] = static_cast<uint8_t>(1 + rng() % 16);
-            std::vector<uint8_t> entries;
-            for (size_t i = 0; i < lengths.size();) {
-                size_t j = i;
-                while (j < lengths.size() && j - i < 16 && lengths[j] == lengths[i]) ++j;
-                entries.push_back(static_cast<uint8_t>(((j - i - 1) << 4) | (lengths[i] - 1)));
-                i = j;
-            }
-            s.Tree(entries);
+            s.Tree(implode::TreeDescription(lengths));
         };
         if (flags & 4) holedTree(256);
         holedTree(64);
