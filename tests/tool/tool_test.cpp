@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -573,6 +574,42 @@ TEST(DiskmagToolCheck, DataSheetCutsAreWarnings) {
         EXPECT_EQ(run.exitCode, 0) << run.output;
         EXPECT_NE(run.output.find(dir.string() + "/" + c.where + ": warning: "), std::string::npos) << run.output;
         EXPECT_NE(run.output.find(c.fragment), std::string::npos) << run.output;
+    }
+}
+
+// REZUDURU.TXT goes into the program as 64,000 bytes and a second part of at most 65,535 (a
+// 16-bit decoded size): 2,158 review lines across all release files. Copies of the beta release
+// with full reviews (100 lines each) bring the fixture's 7 lines to the limit and one beyond.
+TEST(DiskmagToolCheck, ReviewTextBeyondTheTwoStoredPartsNamesTheLineThatCrosses) {
+    const std::string beta = ReadFile(fs::path(FIXTURE_DIR) / kBeta);
+    const std::string header = beta.substr(0, beta.find("---\n") + 4);
+    const int separatorLine = static_cast<int>(std::count(header.begin(), header.end(), '\n'));
+    const auto release = [&](int lines) { return header + Repeat("x\n", lines); };
+    const struct {
+        int lastLines;   // review lines of the last copy, after 7 + 21 * 100
+        bool crosses;
+    } cases[] = {{51, false}, {52, true}, {100, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lastLines);
+        TempDir temp;
+        const fs::path dir = CopyFixture(temp);
+        for (int n = 3; n <= 24; ++n) {
+            char name[32];
+            std::snprintf(name, sizeof name, "releases/%02d-copy.txt", n);
+            WriteFile(dir / name, release(n < 24 ? 100 : c.lastLines));
+        }
+        const ToolRun run = RunTool("pack " + dir.string() + " " + (temp.Path() / "out").string());
+        const std::string where =
+            dir.string() + "/releases/24-copy.txt:" + std::to_string(separatorLine + 52) + ": error: ";
+        if (c.crosses) {
+            EXPECT_EQ(run.exitCode, 1) << run.output;
+            EXPECT_NE(run.output.find(where + "review line 2159 of the issue"), std::string::npos) << run.output;
+            EXPECT_NE(run.output.find("at most 2,158 review lines"), std::string::npos) << run.output;
+            EXPECT_EQ(Lines(run.output).size(), 3u) << "one error, the count, nothing written:\n" << run.output;
+        } else {
+            EXPECT_EQ(run.exitCode, 0) << run.output;
+            EXPECT_EQ(ReadFile(temp.Path() / "out/REZUDURU.TXT").size(), 129480u);
+        }
     }
 }
 

@@ -306,6 +306,7 @@ Release ParseRelease(const std::string& path, const SourceFile& file, std::map<s
     // The review text: every line after '---' up to the last non-blank one.
     size_t end = file.lines.size();
     while (end > n && IsBlank(file.lines[end - 1])) --end;
+    r.firstTextLine = static_cast<int>(n) + 1;
     for (size_t k = n; k < end; ++k) {
         const int lineNo = static_cast<int>(k) + 1;
         Encoded e = EncodeLine(file.lines[k], Markup::Codes, {path, lineNo}, diags);
@@ -373,6 +374,7 @@ void LoadReleases(const std::string& dir, Issue& issue, Diagnostics& diags) {
         diags.Error({files[kMaxRecords].path}, "more than 151 release files; record numbers must stay within 0..150");
 
     std::map<int, std::string> shotOwner;
+    int textLines = 0;   // of REZUDURU.TXT so far
     std::array<int, kGroupCount + 1> perGroup{};
     std::array<int, kGameTypeCount + 1> perType{};
     int expected = 1;
@@ -398,6 +400,19 @@ void LoadReleases(const std::string& dir, Issue& issue, Diagnostics& diags) {
         if (header.count("game-type") && ++perType[r.gameType] == kMaxPerSubmenu + 1)
             diags.Error({f.path, lineOf("game-type")}, "game type " + std::to_string(r.gameType) +
                                                            " has more than 30 releases; its submenu holds at most 30");
+        // Said once, at the review line that first goes beyond what the two stored parts hold.
+        static_assert(kReviewTextMaxBytes == 129535 && kReviewTextMaxLines == 2158, "the message below");
+        const int linesBefore = textLines;
+        textLines += static_cast<int>(r.lines.size());
+        if (linesBefore <= kReviewTextMaxLines && textLines > kReviewTextMaxLines) {
+            const int beyond = kReviewTextMaxLines + 1;
+            diags.Error({f.path, r.firstTextLine + (beyond - linesBefore) - 1},
+                        "review line " + std::to_string(beyond) + " of the issue: REZUDURU.TXT would reach " +
+                            std::to_string(beyond * kFixedLineBytes) +
+                            " bytes; the program carries it in two parts, 64,000 bytes and at most 65,535 (a "
+                            "16-bit size), 129,535 bytes in all: at most 2,158 review lines of 60 bytes across the "
+                            "release files");
+        }
         for (int s = r.firstShot; r.shotCount && s < r.firstShot + r.shotCount && s <= kLastShot; ++s) {
             auto [it, fresh] = shotOwner.emplace(s, f.path);
             if (!fresh)

@@ -14,6 +14,12 @@ inline constexpr int kMaxPerSubmenu = 30;         // releases per group or game 
 inline constexpr int kMaxReviewLines = 100;       // 22 data lines + 100 + 3 = 125 display lines
 inline constexpr int kReviewLineBytes = 37;       // code 4 + text, cut at 39 bytes
 inline constexpr int kFixedLineBytes = 60;        // one line of REZUDURU.TXT
+// The program carries REZUDURU.TXT as two imploded parts, split at byte 64,000; each part's
+// decoded size is a 16-bit field of its blob, so the second holds at most 65,535 bytes.
+inline constexpr int kTextFirstPartBytes = 64000;
+inline constexpr int kTextPartMaxBytes = 65535;
+inline constexpr int kReviewTextMaxBytes = kTextFirstPartBytes + kTextPartMaxBytes;   // 129,535
+inline constexpr int kReviewTextMaxLines = kReviewTextMaxBytes / kFixedLineBytes;     // 2,158
 inline constexpr int kTextLineBytes = 60;         // a display line of an embedded text
 inline constexpr int kTextLineVisible = 42;       // what fits the screen at x 10
 inline constexpr int kTextMaxCarriageReturns = 124;
@@ -39,6 +45,7 @@ struct Release {
     uint8_t firstShot = 0, shotCount = 0, diskCount = 0, gameType = 0, group = 0;
     uint8_t playability = 0, graphics = 0, originality = 0, soundScore = 0, bonus = 0, penalty = 0;
     std::vector<std::string> lines;   // review text, one entry per 60-byte line
+    int firstTextLine = 0;            // the source line of lines[0]
     int longestLine = 0;              // bytes of its longest line
 };
 
