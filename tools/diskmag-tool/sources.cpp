@@ -1,6 +1,8 @@
 #include "sources.h"
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -97,6 +99,8 @@ std::optional<double> ParseDecimal(const std::string& s) {
     if (ec != std::errc() || ptr != s.data() + s.size()) return std::nullopt;
     return value;
 }
+
+const char* const kScoreRange = "-99999999999999.9..99999999999999.9";
 
 int DaysInMonth(int month, int year) {
     static const int kDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -375,6 +379,7 @@ void LoadReleases(const std::string& dir, Issue& issue, Diagnostics& diags) {
 
     std::map<int, std::string> shotOwner;
     int textLines = 0;   // of REZUDURU.TXT so far
+    std::array<long long, kGroupCount + 1> groupBytes{};   // zip bytes of this issue per group
     std::array<int, kGroupCount + 1> perGroup{};
     std::array<int, kGameTypeCount + 1> perType{};
     int expected = 1;
@@ -400,6 +405,17 @@ void LoadReleases(const std::string& dir, Issue& issue, Diagnostics& diags) {
         if (header.count("game-type") && ++perType[r.gameType] == kMaxPerSubmenu + 1)
             diags.Error({f.path, lineOf("game-type")}, "game type " + std::to_string(r.gameType) +
                                                            " has more than 30 releases; its submenu holds at most 30");
+        // The statistics panel sums the zip sizes of a listed group's releases in 32 bits.
+        if (header.count("group") && header.count("zip-size") && r.group > 0) {
+            const long long before = groupBytes[r.group];
+            groupBytes[r.group] += r.zipSize;
+            if (before <= kMaxMeggage && groupBytes[r.group] > kMaxMeggage)
+                diags.Error({f.path, lineOf("zip-size"), header["zip-size"].column},
+                            "the zip sizes of group " + std::to_string(r.group) + " reach " +
+                                std::to_string(groupBytes[r.group]) +
+                                " bytes with this release; the statistics panel's meggage for this issue holds "
+                                "at most 2,147,483,647");
+        }
         // Said once, at the review line that first goes beyond what the two stored parts hold.
         static_assert(kReviewTextMaxBytes == 129535 && kReviewTextMaxLines == 2158, "the message below");
         const int linesBefore = textLines;
@@ -495,7 +511,7 @@ void LoadGroups(const std::string& dir, Issue& issue, Diagnostics& diags) {
         diags.Error({path}, "file is missing (one row per group 1..10)");
         return;
     }
-    issue.groups[0] = {"OTHER", "Other", 0, 0};
+    issue.groups[0] = {"OTHER", "Other", 0, 0, {}, {}};
     std::array<int, kGroupCount + 1> rowLine{};
     for (size_t k = 0; k < file.lines.size(); ++k) {
         const std::string& line = file.lines[k];
@@ -554,12 +570,21 @@ void LoadGroups(const std::string& dir, Issue& issue, Diagnostics& diags) {
                                        " characters; the ranking charts' name column holds 21");
         }
         group.displayName = name.bytes;
-        if (auto m = ParseInteger(fields[3].second, 0, INT32_MAX, "prior meggage (bytes)", at(3), diags))
+        if (auto m = ParseInteger(fields[3].second, 0, kMaxMeggage, "prior meggage (bytes)", at(3), diags)) {
             group.priorMeggage = static_cast<int32_t>(*m);
-        if (auto score = ParseDecimal(fields[4].second))
-            group.priorScore = *score;
-        else
+            group.meggageAt = at(3);
+        }
+        if (auto score = ParseDecimal(fields[4].second)) {
+            if (ScoreFitsPanel(*score)) {
+                group.priorScore = *score;
+                group.scoreAt = at(4);
+            } else {
+                diags.Error(at(4), "prior score " + fields[4].second + " is out of range: allowed " + kScoreRange +
+                                       "; the statistics panel shows scores to a tenth and nothing larger");
+            }
+        } else {
             diags.Error(at(4), "prior score must be a decimal number such as 968.3, not " + Quote(fields[4].second));
+        }
     }
     for (int g = 1; g <= kGroupCount; ++g)
         if (!rowLine[g]) diags.Error({path}, "no row for group " + std::to_string(g) + " (every group 1..10 needs one)");
@@ -637,7 +662,46 @@ void LoadTicker(const std::string& dir, Issue& issue, Diagnostics& diags) {
     issue.ticker = e.bytes;
 }
 
+// The cumulative lines of each group's statistics panel: the earlier issues' totals of
+// groups.txt plus this issue's releases of the group.
+void CheckCumulativeTotals(const Issue& issue, Diagnostics& diags) {
+    for (int g = 1; g <= kGroupCount; ++g) {
+        const Group& group = issue.groups[g];
+        long long bytes = 0;
+        double score = 0;
+        for (const Release& r : issue.releases)
+            if (r.group == g) {
+                bytes += r.zipSize;
+                score += ReleaseScore(r);
+            }
+        if (group.meggageAt.line && bytes <= kMaxMeggage && group.priorMeggage + bytes > kMaxMeggage)
+            diags.Error(group.meggageAt,
+                        "prior meggage " + std::to_string(group.priorMeggage) + " and this issue's " +
+                            std::to_string(bytes) + " bytes of group " + std::to_string(g) + " make " +
+                            std::to_string(group.priorMeggage + bytes) +
+                            "; the statistics panel's cumulative meggage holds at most 2,147,483,647 (allowed "
+                            "here: 0.." + std::to_string(kMaxMeggage - bytes) + ")");
+        if (group.scoreAt.line && !ScoreFitsPanel(group.priorScore + score)) {
+            char text[160];
+            std::snprintf(text, sizeof text, "prior score %.1f and this issue's %.1f of group %d make %.1f", group.priorScore,
+                          score, g, group.priorScore + score);
+            diags.Error(group.scoreAt,
+                        std::string(text) + "; the statistics panel shows a cumulative score within " + kScoreRange);
+        }
+    }
+}
+
 } // namespace
+
+bool ScoreFitsPanel(double score) {
+    // As the panel rounds it: tenths, halves away from zero.
+    return std::fabs(std::round(score * 10.0)) < kScoreTenthsLimit;
+}
+
+double ReleaseScore(const Release& r) {
+    return (r.playability + r.graphics + r.originality + r.soundScore) / 2.0 + r.bonus - r.penalty +
+           r.zipSize / 500000.0;
+}
 
 Issue LoadIssue(const std::string& dirArg, Scope scope, Diagnostics& diags) {
     std::string dir = dirArg;
@@ -653,6 +717,7 @@ Issue LoadIssue(const std::string& dirArg, Scope scope, Diagnostics& diags) {
     if (scope == Scope::All) {
         LoadReleases(dir, issue, diags);
         LoadTexts(dir, issue, diags);
+        CheckCumulativeTotals(issue, diags);
     }
     return issue;
 }

@@ -34,6 +34,17 @@ inline constexpr int kLabelBytes = 40;
 inline constexpr int kChartNameWidth = 21;
 inline constexpr int kTickerBytes = 162;
 inline constexpr int kLabelCount = 10;            // ad-1, ad-2, other-1 .. other-8
+// A group's statistics panel (below its release list) shows the meggage of this issue and the
+// cumulative meggage (with the earlier issues' total) as 32-bit sums that wrap, so both must
+// stay within 0..2,147,483,647; and the two scores rounded to a tenth by a formatter that holds
+// 10^15 tenths at most (beyond, it shows "100000000000000.0"). The panel's width is not the
+// limit: 19 cells follow its 24-cell labels on the 360-pixel page, and the longest of these
+// values is 17 characters.
+inline constexpr int32_t kMaxMeggage = INT32_MAX;
+inline constexpr double kScoreTenthsLimit = 1e15;
+
+// True when the panel shows `score` as itself (to a tenth): -99999999999999.9 .. 99999999999999.9.
+bool ScoreFitsPanel(double score);
 
 // One record of REZUDURU.IDX; strings are code page 437 bytes with inline codes.
 struct Release {
@@ -61,6 +72,7 @@ struct Group {
     std::string code, displayName;   // code page 437
     int32_t priorMeggage = 0;
     double priorScore = 0;
+    Where meggageAt, scoreAt;        // in groups.txt, for messages; line 0 when not valid
 };
 
 struct Issue {
@@ -75,6 +87,9 @@ enum class Scope {
     All,      // everything the pack writes
     Tables,   // groups.txt, menus.txt and ticker.txt only
 };
+
+// (the four scores) / 2 + bonus - penalty + zipSize / 500000, the program's score of a release.
+double ReleaseScore(const Release& r);
 
 // Reads and checks the sources in `dir`; every problem goes to diags. The result is meaningful
 // only when diags has no errors.
