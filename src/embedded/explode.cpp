@@ -245,9 +245,10 @@ inline void CopyMatch(uint8_t* d, uint32_t back, uint32_t length) {
     }
 }
 
-// The literals and matches, for one combination of the flag bits (fixed at compile time so
-// that each gets its own tight loop). Returns the result; `out` counts the bytes written.
-template <bool LiteralTree, bool LargeWindow>
+// The literals and matches, for one combination of the flag bits and the end (fixed at compile
+// time so that each gets its own tight loop). Returns the result; `out` counts the bytes written.
+// `endBits` is where the end test stops (LastByte) or the stream's bits end (ToCapacity).
+template <bool LiteralTree, bool LargeWindow, bool ToCapacity>
 ExplodeResult DecodeData(BitReader in, const Tree& literals, const Tree& lengths, const Tree& distances,
                          uint8_t* destination, uint32_t capacity, uint64_t endBits, uint32_t& produced) {
     constexpr unsigned kLowBits = LargeWindow ? 7 : 6;
@@ -255,6 +256,11 @@ ExplodeResult DecodeData(BitReader in, const Tree& literals, const Tree& lengths
     constexpr unsigned kMinimumMatch = LiteralTree ? 3 : 2;
     uint32_t out = 0;
     ExplodeResult result = ExplodeResult::Ok;
+    // Decoding to the capacity stops as soon as it is full (before a first symbol, for none).
+    if (ToCapacity && capacity == 0) {
+        produced = 0;
+        return result;
+    }
     do {
         // Refilling only when needed pays where literals go through a tree; with raw literals
         // the unconditional refill runs faster (measured).
@@ -270,6 +276,10 @@ ExplodeResult DecodeData(BitReader in, const Tree& literals, const Tree& lengths
             } else {
                 literal = in.Take(8);
             }
+            if (ToCapacity && in.Used() > endBits) {
+                result = ExplodeResult::Exhausted;
+                break;
+            }
             if (out >= capacity) {
                 result = ExplodeResult::Overflow;
                 break;
@@ -284,6 +294,10 @@ ExplodeResult DecodeData(BitReader in, const Tree& literals, const Tree& lengths
                 break;
             }
             if (length == 63) length += in.Take(8);
+            if (ToCapacity && in.Used() > endBits) {
+                result = ExplodeResult::Exhausted;
+                break;
+            }
             length += kMinimumMatch;
             const uint32_t back = ((high << kLowBits) | low) + 1;
             if (length > capacity - out) {
@@ -302,7 +316,7 @@ ExplodeResult DecodeData(BitReader in, const Tree& literals, const Tree& lengths
             if (length > 0) CopyMatch(d, back, length);
             out += length;
         }
-    } while (in.Used() < endBits);
+    } while (ToCapacity ? out < capacity : in.Used() < endBits);
     produced = out;
     return result;
 }
@@ -310,10 +324,11 @@ ExplodeResult DecodeData(BitReader in, const Tree& literals, const Tree& lengths
 } // namespace
 
 ExplodeResult Explode(const uint8_t* source, uint8_t* destination, uint16_t sourceLength, uint32_t capacity,
-                      uint32_t* produced) {
+                      uint32_t* produced, ExplodeEnd end) {
     const uint16_t flags = static_cast<uint16_t>(source[-2] | (source[-1] << 8));
     const bool largeWindow = flags & 2;
     const bool literalTree = flags & 4;
+    const bool toCapacity = end == ExplodeEnd::Capacity;
 
     static Tree literals, lengths, distances;   // 3 trees of static storage, as the decoder always had
     BitReader in(source, sourceLength);
@@ -322,18 +337,22 @@ ExplodeResult Explode(const uint8_t* source, uint8_t* destination, uint16_t sour
         if (produced) *produced = out;
         return r;
     };
-    if (sourceLength == 0) return finish(ExplodeResult::Ok);
+    if (sourceLength == 0)
+        return finish(toCapacity && capacity > 0 ? ExplodeResult::Exhausted : ExplodeResult::Ok);
     if (literalTree && !ReadTree(in, literals, 256)) return finish(ExplodeResult::BadTree);
     if (!ReadTree(in, lengths, 64) || !ReadTree(in, distances, 64)) return finish(ExplodeResult::BadTree);
 
-    const uint64_t endBits = 8ull * (sourceLength - 1u);
+    const uint64_t endBits = 8ull * (toCapacity ? sourceLength : sourceLength - 1u);
     // The reader goes by value, so the loop may keep it in registers across its writes.
-    ExplodeResult r;
-    if (literalTree)
-        r = largeWindow ? DecodeData<true, true>(in, literals, lengths, distances, destination, capacity, endBits, out)
-                        : DecodeData<true, false>(in, literals, lengths, distances, destination, capacity, endBits, out);
-    else
-        r = largeWindow ? DecodeData<false, true>(in, literals, lengths, distances, destination, capacity, endBits, out)
-                        : DecodeData<false, false>(in, literals, lengths, distances, destination, capacity, endBits, out);
+    using Decoder = ExplodeResult (*)(BitReader, const Tree&, const Tree&, const Tree&, uint8_t*, uint32_t, uint64_t,
+                                      uint32_t&);
+    static constexpr Decoder kDecoders[2][2][2] = {
+        {{DecodeData<false, false, false>, DecodeData<false, false, true>},
+         {DecodeData<false, true, false>, DecodeData<false, true, true>}},
+        {{DecodeData<true, false, false>, DecodeData<true, false, true>},
+         {DecodeData<true, true, false>, DecodeData<true, true, true>}},
+    };
+    const ExplodeResult r = kDecoders[literalTree][largeWindow][toCapacity](in, literals, lengths, distances,
+                                                                            destination, capacity, endBits, out);
     return finish(r);
 }

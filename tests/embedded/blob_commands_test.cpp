@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "files.h"
+#include "late_symbol.h"
 #include "samples.h"
 
 namespace {
@@ -40,10 +42,12 @@ TEST(BlobCommands, ImplodeWritesTheFlagWordThenAStreamThatExplodeDecodes) {
         EXPECT_EQ(blob[0] | (blob[1] << 8), c.flags);
         EXPECT_LT(blob.size(), input.size() / 2);
 
-        const files::Run explode =
-            Tool("explode " + Quoted(dir / "in.blob") + " " + Quoted(dir / "out.txt") + " 65535", dir);
+        const files::Run explode = Tool("explode " + Quoted(dir / "in.blob") + " " + Quoted(dir / "out.txt") + " " +
+                                            std::to_string(input.size()),
+                                        dir);
         ASSERT_EQ(explode.exitCode, 0) << explode.err;
         EXPECT_EQ(files::Read(dir / "out.txt"), input);
+        EXPECT_NE(explode.out.find(std::to_string(input.size()) + " bytes decoded"), std::string::npos) << explode.out;
     }
 }
 
@@ -84,6 +88,54 @@ TEST(BlobCommands, ExplodeReportsADamagedBlobInOneLineAndFails) {
         Tool("explode " + Quoted(dir / "good.blob") + " " + Quoted(dir / "out.bin") + " " + std::to_string(input.size()), dir);
     EXPECT_EQ(exact.exitCode, 0) << exact.err;
     EXPECT_EQ(files::Read(dir / "out.bin"), input);
+}
+
+// An editor checks any method-6 stream against the size it must give: the end test alone stops
+// one symbol short on a stream whose last symbol lies in the last byte's spare bits.
+TEST(BlobCommands, ExplodeCountsTheBytesAndFailsShortOfSize) {
+    files::TempDir dir;
+    const std::optional<late::Blob> lateBlob = late::Make(samples::EnglishText(600, 7), 300);
+    ASSERT_TRUE(lateBlob) << "no prefix of the text leaves room for its last byte";
+    files::Write(dir / "late.blob", lateBlob->blob);
+    const Bytes own = samples::Records(3, 2);
+    files::Write(dir / "own.bin", own);
+    ASSERT_EQ(Tool("implode " + Quoted(dir / "own.bin") + " " + Quoted(dir / "own.blob"), dir).exitCode, 0);
+    const std::string n = std::to_string(lateBlob->decoded.size());
+    const std::string shortOfN = std::to_string(lateBlob->decoded.size() - 1);
+    const std::string ownSize = std::to_string(own.size());
+    const struct {
+        const char* what;
+        std::string args;   // before IN OUT SIZE
+        const char* blob;
+        std::string size;
+        int exitCode;
+        std::string message;   // on standard output when 0, on standard error otherwise
+        const Bytes* written;  // OUT, or nothing
+    } cases[] = {
+        {"late symbol, end test", "", "late.blob", n, 1, "ends after " + shortOfN + " of " + n + " bytes", nullptr},
+        {"late symbol, to the size", "--to-size", "late.blob", n, 0, n + " bytes decoded", &lateBlob->decoded},
+        {"own blob, end test", "", "own.blob", ownSize, 0, ownSize + " bytes decoded", &own},
+        {"own blob, to the size", "--to-size", "own.blob", ownSize, 0, ownSize + " bytes decoded", &own},
+        {"own blob, a size beyond it", "", "own.blob", "65535", 1, "ends after " + ownSize + " of 65535 bytes",
+         nullptr},
+        {"own blob, to a size beyond it", "--to-size", "own.blob", "65535", 1, "bits run out", nullptr},
+        {"an unknown option", "--to-end", "own.blob", ownSize, 2, "unknown option", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        files::fs::remove(dir / "out.bin");
+        const files::Run r = Tool("explode " + c.args + " " + Quoted(dir / c.blob) + " " + Quoted(dir / "out.bin") +
+                                      " " + c.size,
+                                  dir);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        const std::string& said = c.exitCode == 0 ? r.out : r.err;
+        EXPECT_EQ(Lines(said), 1u) << said;
+        EXPECT_NE(said.find(c.message), std::string::npos) << said;
+        if (c.written)
+            EXPECT_EQ(files::Read(dir / "out.bin"), *c.written);
+        else
+            EXPECT_FALSE(files::fs::exists(dir / "out.bin"));
+    }
 }
 
 TEST(BlobCommands, ImplodeRefusesWhatNoBlobCanHold) {

@@ -3,13 +3,17 @@
 // decoder, which must agree byte for byte.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 
 #include "embedded/explode.h"
 #include "implode.h"
+#include "late_symbol.h"
 #include "reference_explode.h"
+#include "samples.h"
 #include "stream_builder.h"
+#include "tree_encoding.h"
 
 namespace {
 
@@ -23,17 +27,17 @@ struct Decoded {
 };
 
 // Decodes into a destination of `capacity` bytes followed by canary bytes that must survive.
-Decoded Decode(const uint8_t* stream, uint16_t length, uint32_t capacity) {
+Decoded Decode(const uint8_t* stream, uint16_t length, uint32_t capacity, ExplodeEnd end = ExplodeEnd::LastByte) {
     std::vector<uint8_t> destination(capacity + kCanaryBytes, kCanary);
     Decoded d{};
-    d.result = Explode(stream, destination.data(), length, capacity, &d.produced);
+    d.result = Explode(stream, destination.data(), length, capacity, &d.produced, end);
     EXPECT_LE(d.produced, capacity);
     for (size_t i = capacity; i < destination.size(); ++i)
         EXPECT_EQ(destination[i], kCanary) << "written past the capacity at " << i;
     d.bytes.assign(destination.begin(), destination.begin() + std::min(d.produced, capacity));
 
     std::vector<uint8_t> again(capacity + 1, 0);
-    const reference::Result r = reference::Explode(stream, again.data(), length, capacity);
+    const reference::Result r = reference::Explode(stream, again.data(), length, capacity, end);
     EXPECT_EQ(r.result, d.result) << "the reference decoder disagrees";
     EXPECT_EQ(r.produced, d.produced) << "the reference decoder disagrees";
     if (r.produced == d.produced) {
@@ -42,7 +46,9 @@ Decoded Decode(const uint8_t* stream, uint16_t length, uint32_t capacity) {
     return d;
 }
 
-Decoded Decode(const StreamBuilder& s, uint32_t capacity = 70000) { return Decode(s.Stream(), s.Length(), capacity); }
+Decoded Decode(const StreamBuilder& s, uint32_t capacity = 70000, ExplodeEnd end = ExplodeEnd::LastByte) {
+    return Decode(s.Stream(), s.Length(), capacity, end);
+}
 
 // What a sequence of literals and matches decodes to, with zeros before the first byte.
 class Expected {
@@ -186,6 +192,43 @@ TEST(Explode, EndTestStopsAfterTheSymbolDuringWhichTheLastByteIsLoaded) {
     EXPECT_EQ(single.result, ExplodeResult::BadTree);
 }
 
+TEST(Explode, ASymbolInTheLastBytesSpareBitsIsDecodedOnlyWhenDecodingToTheCapacity) {
+    const std::vector<uint8_t> text = samples::EnglishText(600, 7);
+    const std::optional<late::Blob> lateBlob = late::Make(text, 300);
+    ASSERT_TRUE(lateBlob) << "no prefix of the text leaves room for its last byte";
+    const uint32_t n = static_cast<uint32_t>(lateBlob->decoded.size());
+    const std::vector<uint8_t> head(lateBlob->decoded.begin(), lateBlob->decoded.end() - 1);
+    StreamBuilder own(0);   // as the compressor ends a stream: the closing set bit after the last symbol
+    own.UniformTrees().Literal('A').Literal('B').Match(2, 6).Finish();
+    const std::vector<uint8_t> ownBytes = Expected().Literal('A').Literal('B').Match(2, 6).bytes;
+    const struct {
+        const char* what;
+        bool late;
+        uint32_t capacity;
+        ExplodeEnd end;
+        ExplodeResult result;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"late literal, end test", true, n + 10, ExplodeEnd::LastByte, ExplodeResult::Ok, head},
+        {"late literal, to the size", true, n, ExplodeEnd::Capacity, ExplodeResult::Ok, lateBlob->decoded},
+        {"late literal, to a size one short", true, n - 1, ExplodeEnd::Capacity, ExplodeResult::Ok, head},
+        {"late literal, to a size one beyond", true, n + 1, ExplodeEnd::Capacity, ExplodeResult::Exhausted,
+         lateBlob->decoded},
+        {"late literal, to no size at all", true, 0, ExplodeEnd::Capacity, ExplodeResult::Ok, {}},
+        {"own ending, end test", false, 100, ExplodeEnd::LastByte, ExplodeResult::Ok, ownBytes},
+        {"own ending, to the size", false, 8, ExplodeEnd::Capacity, ExplodeResult::Ok, ownBytes},
+        // The closing set bit reads as a literal flag whose 8 bits lie beyond the stream.
+        {"own ending, to a size one beyond", false, 9, ExplodeEnd::Capacity, ExplodeResult::Exhausted, ownBytes},
+    };
+    for (const auto& c : cases) {
+        const Decoded d = c.late ? Decode(lateBlob->blob.data() + 2, static_cast<uint16_t>(lateBlob->blob.size() - 2),
+                                          c.capacity, c.end)
+                                 : Decode(own, c.capacity, c.end);
+        EXPECT_EQ(d.result, c.result) << c.what;
+        EXPECT_EQ(d.bytes, c.bytes) << c.what;
+    }
+}
+
 TEST(Explode, DamagedTreeDescriptionsAreReported) {
     using Entries = std::vector<uint8_t>;
     const Entries six = StreamBuilder::Uniform(64, 6);
@@ -288,14 +331,7 @@ TEST(Explode, AgreesWithThePlainDecoderOnArbitraryData) {
             const unsigned spread = 1 + rng() % 30;
             for (auto& c : counts) c = (rng() % 3 == 0) ? 0 : (1u << (rng() % spread)) + rng() % 5;
             const auto lengths = implode::CodeLengths(counts);
-            std::vector<uint8_t> entries;
-            for (size_t i = 0; i < lengths.size();) {
-                size_t j = i;
-                while (j < lengths.size() && j - i < 16 && lengths[j] == lengths[i]) ++j;
-                entries.push_back(static_cast<uint8_t>(((j - i - 1) << 4) | (lengths[i] - 1)));
-                i = j;
-            }
-            s.Tree(entries);
+            s.Tree(implode::TreeDescription(lengths));
         };
         if (flags & 4) randomTree(256);
         randomTree(64);
@@ -304,6 +340,7 @@ TEST(Explode, AgreesWithThePlainDecoderOnArbitraryData) {
         for (unsigned i = 0; i < bytes; ++i) s.Bits(rng() & 0xFF, 8);
         const uint32_t capacity = (rng() % 4 == 0) ? rng() % 2000 : 65535;
         Decode(s, capacity);
+        Decode(s, capacity, ExplodeEnd::Capacity);
     }
     // Codes with holes: a complete code for one or two symbols more, less the codes that the
     // decoder's assignment would give out last, which leaves the rest unchanged and a prefix
@@ -328,14 +365,7 @@ TEST(Explode, AgreesWithThePlainDecoderOnArbitraryData) {
             for (unsigned i = 0; i < complete.size(); ++i)
                 if (!dropped[i]) lengths.push_back(complete[i]);
             if (rng() % 5 == 0) lengths[rng() % symbols] = static_cast<uint8_t>(1 + rng() % 16);
-            std::vector<uint8_t> entries;
-            for (size_t i = 0; i < lengths.size();) {
-                size_t j = i;
-                while (j < lengths.size() && j - i < 16 && lengths[j] == lengths[i]) ++j;
-                entries.push_back(static_cast<uint8_t>(((j - i - 1) << 4) | (lengths[i] - 1)));
-                i = j;
-            }
-            s.Tree(entries);
+            s.Tree(implode::TreeDescription(lengths));
         };
         if (flags & 4) holedTree(256);
         holedTree(64);
@@ -351,5 +381,6 @@ TEST(Explode, AgreesWithThePlainDecoderOnArbitraryData) {
         std::vector<uint8_t> blob(2 + 1 + rng() % 1500);
         for (auto& b : blob) b = static_cast<uint8_t>(rng());
         Decode(blob.data() + 2, static_cast<uint16_t>(blob.size() - 2), 65535);
+        Decode(blob.data() + 2, static_cast<uint16_t>(blob.size() - 2), rng() % 4000, ExplodeEnd::Capacity);
     }
 }

@@ -11,6 +11,7 @@
 #include "implode.h"
 #include "reference_explode.h"
 #include "samples.h"
+#include "tree_encoding.h"
 
 namespace {
 
@@ -195,6 +196,25 @@ TEST(CodeAssignment, PrefixCheckBuildsTheDecodersTree) {
         {"a length of 17", std::vector<uint8_t>(64, 17), false},
     };
     for (const auto& c : cases) EXPECT_EQ(implode::IsPrefixCode(c.lengths), c.prefix) << c.what;
+}
+
+TEST(TreeDescription, RunsOfOneLengthUpToSixteenSymbolsAByte) {
+    std::vector<uint8_t> mixed(44, 8);   // 16 + 16 + 8 at 8 bits, then 3 at 16 bits and one at 1
+    mixed[40] = mixed[41] = mixed[42] = 16;
+    mixed[43] = 1;
+    std::vector<uint8_t> alternating;
+    for (unsigned s = 0; s < 6; ++s) alternating.push_back(static_cast<uint8_t>(s % 2 ? 2 : 3));
+    const struct {
+        const char* what;
+        std::vector<uint8_t> lengths;
+        std::vector<uint8_t> entries;
+    } cases[] = {
+        {"64 symbols of 6 bits", std::vector<uint8_t>(64, 6), {0xF5, 0xF5, 0xF5, 0xF5}},
+        {"runs cut at 16, then shorter runs", mixed, {0xF7, 0xF7, 0x77, 0x2F, 0x00}},
+        {"no two neighbours alike", alternating, {0x02, 0x01, 0x02, 0x01, 0x02, 0x01}},
+        {"17 symbols of 16 bits", std::vector<uint8_t>(17, 16), {0xFF, 0x0F}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(implode::TreeDescription(c.lengths), c.entries) << c.what;
 }
 
 TEST(ImplodeRoundTrip, EveryKindOfInputInEveryVariant) {

@@ -115,7 +115,8 @@ inline bool Decode(Bits& in, const Tree& t, unsigned& symbol) {
 } // namespace detail
 
 // Same arguments and results as Explode.
-inline Result Explode(const uint8_t* source, uint8_t* destination, uint16_t length, uint32_t capacity) {
+inline Result Explode(const uint8_t* source, uint8_t* destination, uint16_t length, uint32_t capacity,
+                      ExplodeEnd end = ExplodeEnd::LastByte) {
     using namespace detail;
     Result r;
     const unsigned flags = source[-2] | (source[-1] << 8);
@@ -123,7 +124,11 @@ inline Result Explode(const uint8_t* source, uint8_t* destination, uint16_t leng
     const unsigned lowBits = (flags & 2) ? 7 : 6;
     const bool literalTree = flags & 4;
     const unsigned minimum = literalTree ? 3 : 2;
-    if (length == 0) return r;
+    const bool toCapacity = end == ExplodeEnd::Capacity;
+    if (length == 0) {
+        if (toCapacity && capacity > 0) r.result = ExplodeResult::Exhausted;
+        return r;
+    }
     Bits in{source, length};
     in.buffer = source[0];
     Tree literals, lengths, distances;
@@ -136,6 +141,12 @@ inline Result Explode(const uint8_t* source, uint8_t* destination, uint16_t leng
     if (!Read(in, lengths, 64) || !Read(in, distances, 64)) return fail(ExplodeResult::BadTree);
     std::vector<uint8_t> window(8192, 0);
     unsigned position = 0;
+    // Decoding to the capacity: a symbol that took bits beyond the last byte is not written.
+    const auto beyond = [&] { return toCapacity && in.used > 8ull * length; };
+    if (toCapacity && capacity == 0) {
+        r.bitsUsed = in.used;
+        return r;
+    }
     do {
         if (in.Bit()) {
             unsigned literal;
@@ -144,6 +155,7 @@ inline Result Explode(const uint8_t* source, uint8_t* destination, uint16_t leng
             } else {
                 literal = in.Get(8);
             }
+            if (beyond()) return fail(ExplodeResult::Exhausted);
             if (r.produced >= capacity) return fail(ExplodeResult::Overflow);
             destination[r.produced++] = static_cast<uint8_t>(literal);
             window[position] = static_cast<uint8_t>(literal);
@@ -154,6 +166,7 @@ inline Result Explode(const uint8_t* source, uint8_t* destination, uint16_t leng
             if (!Decode(in, distances, high)) return fail(ExplodeResult::EmptyLink);
             if (!Decode(in, lengths, len)) return fail(ExplodeResult::EmptyLink);
             if (len == 63) len += in.Get(8);
+            if (beyond()) return fail(ExplodeResult::Exhausted);
             len += minimum;
             const unsigned distance = (high << lowBits) | low;
             if (len > capacity - r.produced) return fail(ExplodeResult::Overflow);
@@ -166,7 +179,7 @@ inline Result Explode(const uint8_t* source, uint8_t* destination, uint16_t leng
                 from = (from + 1) & mask;
             }
         }
-    } while (!(in.next > length - 1u));
+    } while (toCapacity ? r.produced < capacity : !(in.next > length - 1u));
     r.bitsUsed = in.used;
     return r;
 }

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -573,6 +574,105 @@ TEST(DiskmagToolCheck, DataSheetCutsAreWarnings) {
         EXPECT_EQ(run.exitCode, 0) << run.output;
         EXPECT_NE(run.output.find(dir.string() + "/" + c.where + ": warning: "), std::string::npos) << run.output;
         EXPECT_NE(run.output.find(c.fragment), std::string::npos) << run.output;
+    }
+}
+
+// REZUDURU.TXT goes into the program as 64,000 bytes and a second part of at most 65,535 (a
+// 16-bit decoded size): 2,158 review lines across all release files. Copies of the beta release
+// with full reviews (100 lines each) bring the fixture's 7 lines to the limit and one beyond.
+TEST(DiskmagToolCheck, ReviewTextBeyondTheTwoStoredPartsNamesTheLineThatCrosses) {
+    const std::string beta = ReadFile(fs::path(FIXTURE_DIR) / kBeta);
+    const std::string header = beta.substr(0, beta.find("---\n") + 4);
+    const int separatorLine = static_cast<int>(std::count(header.begin(), header.end(), '\n'));
+    const auto release = [&](int lines) { return header + Repeat("x\n", lines); };
+    const struct {
+        int lastLines;   // review lines of the last copy, after 7 + 21 * 100
+        bool crosses;
+    } cases[] = {{51, false}, {52, true}, {100, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lastLines);
+        TempDir temp;
+        const fs::path dir = CopyFixture(temp);
+        for (int n = 3; n <= 24; ++n) {
+            char name[32];
+            std::snprintf(name, sizeof name, "releases/%02d-copy.txt", n);
+            WriteFile(dir / name, release(n < 24 ? 100 : c.lastLines));
+        }
+        const ToolRun run = RunTool("pack " + dir.string() + " " + (temp.Path() / "out").string());
+        const std::string where =
+            dir.string() + "/releases/24-copy.txt:" + std::to_string(separatorLine + 52) + ": error: ";
+        if (c.crosses) {
+            EXPECT_EQ(run.exitCode, 1) << run.output;
+            EXPECT_NE(run.output.find(where + "review line 2159 of the issue"), std::string::npos) << run.output;
+            EXPECT_NE(run.output.find("at most 2,158 review lines"), std::string::npos) << run.output;
+            EXPECT_EQ(Lines(run.output).size(), 3u) << "one error, the count, nothing written:\n" << run.output;
+        } else {
+            EXPECT_EQ(run.exitCode, 0) << run.output;
+            EXPECT_EQ(ReadFile(temp.Path() / "out/REZUDURU.TXT").size(), 129480u);
+        }
+    }
+}
+
+// The statistics panel of a group shows this issue's and the cumulative meggage as 32-bit sums
+// and both scores to a tenth, at most 10^15 tenths. Group 4 has no release in the fixture, group 1
+// has alpha: 1,500,000 zip bytes scoring 19.0.
+TEST(DiskmagToolCheck, GroupTotalsStayWithinWhatTheStatisticsPanelShows) {
+    struct Edit {
+        const char* file;
+        size_t line;
+        std::string text;
+    };
+    const auto group = [](int n, const char* code, const char* name, const std::string& meggage,
+                          const std::string& score) {
+        return Edit{"groups.txt", static_cast<size_t>(n + 1),
+                    std::to_string(n) + " | " + code + " | " + name + " | " + meggage + " | " + score};
+    };
+    const auto delta = [&](const std::string& m, const std::string& s) { return group(4, "D4", "Delta", m, s); };
+    const auto alpha = [&](const std::string& m, const std::string& s) { return group(1, "ALPHA", "Alpha Crew", m, s); };
+    const Edit betaInGroup1[] = {{kBeta, 5, "group: 1"}, {kBeta, 6, "group-text:"}};
+    const struct {
+        const char* what;
+        std::vector<Edit> edits;
+        const char* where;      // nullptr: accepted
+        const char* fragment;
+    } cases[] = {
+        {"meggage, the largest", {delta("2147483647", "4")}, nullptr, ""},
+        {"meggage, one beyond", {delta("2147483648", "4")}, "groups.txt:5:18", "allowed 0..2147483647"},
+        {"meggage, negative", {delta("-1", "4")}, "groups.txt:5:18", "allowed 0..2147483647"},
+        {"meggage with this issue's, the largest", {alpha("2145983647", "10.1")}, nullptr, ""},
+        {"meggage with this issue's, one beyond", {alpha("2145983648", "10.1")}, "groups.txt:2:26",
+         "make 2147483648; the statistics panel's cumulative meggage holds at most 2,147,483,647 (allowed here: "
+         "0..2145983647)"},
+        {"score, the largest", {delta("4", "99999999999999.9")}, nullptr, ""},
+        {"score, rounding to 10^15 tenths", {delta("4", "99999999999999.95")}, "groups.txt:5:22",
+         "prior score 99999999999999.95 is out of range: allowed -99999999999999.9..99999999999999.9"},
+        {"score, negative, the smallest", {delta("4", "-99999999999999.9")}, nullptr, ""},
+        {"score, negative, beyond", {delta("4", "-100000000000000")}, "groups.txt:5:22", "out of range"},
+        {"score with this issue's, the largest", {alpha("0", "99999999999980.9")}, nullptr, ""},
+        {"score with this issue's, beyond", {alpha("0", "99999999999981")}, "groups.txt:2:30",
+         "make 100000000000000.0; the statistics panel shows a cumulative score within"},
+        {"this issue's zip sizes, the largest",
+         {alpha("0", "0"), {kAlpha, 10, "zip-size: 2147233647"}, betaInGroup1[0], betaInGroup1[1]}, nullptr, ""},
+        {"this issue's zip sizes, one beyond",
+         {alpha("0", "0"), {kAlpha, 10, "zip-size: 2147233648"}, betaInGroup1[0], betaInGroup1[1]},
+         "releases/02-beta.txt:10:11", "the zip sizes of group 1 reach 2147483648 bytes with this release"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir temp;
+        const fs::path dir = CopyFixture(temp);
+        for (const Edit& e : c.edits) SetLine(dir / e.file, e.line, {e.text});
+        const ToolRun run = RunTool("check " + dir.string());
+        if (!c.where) {
+            EXPECT_EQ(run.exitCode, 0) << run.output;
+            continue;
+        }
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        const std::string prefix = dir.string() + "/" + c.where + ": error: ";
+        bool found = false;
+        for (const std::string& l : Lines(run.output))
+            if (l.rfind(prefix, 0) == 0 && l.find(c.fragment) != std::string::npos) found = true;
+        EXPECT_TRUE(found) << "expected " << prefix << "..." << c.fragment << "\ngot:\n" << run.output;
     }
 }
 

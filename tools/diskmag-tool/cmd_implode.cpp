@@ -45,6 +45,7 @@ const char* Describe(ExplodeResult r) {
     case ExplodeResult::BadTree: return "a tree description does not form a code";
     case ExplodeResult::EmptyLink: return "the data reaches a code that no symbol owns";
     case ExplodeResult::Overflow: return "the stream decodes to more bytes than the destination holds";
+    case ExplodeResult::Exhausted: return "the stream's bits run out before SIZE bytes";
     case ExplodeResult::Ok: break;
     }
     return "no failure";
@@ -101,15 +102,27 @@ int ImplodeCommand(int argc, char** argv) {
 }
 
 int ExplodeCommand(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: diskmag-tool explode IN OUT SIZE\n";
+    ExplodeEnd end = ExplodeEnd::LastByte;
+    std::vector<std::string> args;
+    for (int i = 0; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--to-size")
+            end = ExplodeEnd::Capacity;
+        else if (a.size() > 1 && a[0] == '-') {
+            std::cerr << "explode: unknown option " << a << '\n';
+            return 2;
+        } else
+            args.push_back(a);
+    }
+    if (args.size() != 3) {
+        std::cerr << "usage: diskmag-tool explode [--to-size] IN OUT SIZE\n";
         return 2;
     }
-    const std::string in = argv[0], out = argv[1], sizeText = argv[2];
-    char* end = nullptr;
+    const std::string in = args[0], out = args[1], sizeText = args[2];
+    char* endOfNumber = nullptr;
     errno = 0;
-    const unsigned long size = std::strtoul(sizeText.c_str(), &end, 10);
-    if (sizeText.empty() || *end != '\0' || errno != 0 || size > kMaxBytes || sizeText[0] == '-') {
+    const unsigned long size = std::strtoul(sizeText.c_str(), &endOfNumber, 10);
+    if (sizeText.empty() || *endOfNumber != '\0' || errno != 0 || size > kMaxBytes || sizeText[0] == '-') {
         std::cerr << "explode: SIZE must be a number of bytes from 0 to " << kMaxBytes << ", not \"" << sizeText
                   << "\"\n";
         return 2;
@@ -127,13 +140,24 @@ int ExplodeCommand(int argc, char** argv) {
     std::vector<uint8_t> destination(size);
     uint32_t produced = 0;
     const ExplodeResult r = Explode(blob.data() + 2, destination.data(), static_cast<uint16_t>(blob.size() - 2),
-                                    static_cast<uint32_t>(size), &produced);
+                                    static_cast<uint32_t>(size), &produced, end);
     if (r != ExplodeResult::Ok) {
         std::cerr << in << ": damaged stream: " << Describe(r) << " (after " << produced << " of " << size
                   << " bytes)\n";
         return 1;
     }
-    return WriteAll(out, destination.data(), produced) ? 0 : 1;
+    // The end test stops after the symbol during which the last byte is loaded; a stream whose
+    // compressor put its last symbol wholly into that byte's spare bits comes out short here.
+    if (produced < size) {
+        std::cerr << in << ": the stream ends after " << produced << " of " << size
+                  << " bytes (the decoder's end test stopped it at the last stream byte; --to-size decodes "
+                     "the rest of that byte's bits)\n";
+        return 1;
+    }
+    if (!WriteAll(out, destination.data(), produced)) return 1;
+    std::cout << in << ": " << produced << " bytes decoded"
+              << (end == ExplodeEnd::Capacity ? " (to SIZE)" : " (to the end test)") << '\n';
+    return 0;
 }
 
 } // namespace tool

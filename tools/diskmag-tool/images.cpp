@@ -61,11 +61,6 @@ std::string Plain(const std::string& s) {
     return out;
 }
 
-double ReleaseScore(const Release& r) {
-    return (r.playability + r.graphics + r.originality + r.soundScore) / 2.0 + r.bonus - r.penalty +
-           r.zipSize / 500000.0;
-}
-
 std::string Pad(std::string s, size_t width) {
     // width in characters of UTF-8 text
     size_t chars = 0;

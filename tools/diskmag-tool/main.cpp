@@ -18,7 +18,13 @@ int Usage() {
                  "  diskmag-tool embed-tables OUT FILE    write the C++ source of the tables packed in OUT\n"
                  "  diskmag-tool implode [--large-window] [--literal-tree] IN OUT\n"
                  "                                        compress IN into the blob OUT (flag word, stream)\n"
-                 "  diskmag-tool explode IN OUT SIZE      decode the blob IN into at most SIZE bytes in OUT\n";
+                 "  diskmag-tool explode [--to-size] IN OUT SIZE\n"
+                 "                                        decode the blob IN, which must give SIZE bytes,\n"
+                 "                                        into OUT; prints the count and fails when fewer.\n"
+                 "                                        Without --to-size the decoder stops at its end\n"
+                 "                                        test, once the last stream byte is loaded (as the\n"
+                 "                                        program does); --to-size decodes the last byte's\n"
+                 "                                        bits until SIZE bytes, for any method-6 stream\n";
     return 2;
 }
 

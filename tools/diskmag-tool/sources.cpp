@@ -1,6 +1,8 @@
 #include "sources.h"
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -98,6 +100,8 @@ std::optional<double> ParseDecimal(const std::string& s) {
     return value;
 }
 
+const char* const kScoreRange = "-99999999999999.9..99999999999999.9";
+
 int DaysInMonth(int month, int year) {
     static const int kDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month == 2 && year % 4 == 0 && (year % 100 != 0 || year % 400 == 0)) return 29;
@@ -108,7 +112,7 @@ int DaysInMonth(int month, int year) {
 
 enum class Kind { String, Byte, Size, Date };
 
-struct FieldSpec {
+struct FieldRule {
     const char* key;
     Kind kind;
     int limit;   // String: capacity in bytes; Byte: the largest value
@@ -122,7 +126,7 @@ struct FieldSpec {
 
 constexpr int kDisplayLineBytes = 39;
 
-const FieldSpec kFields[] = {
+const FieldRule kFields[] = {
     {"title", Kind::String, 35, &Release::title},
     {"file", Kind::String, 29, &Release::fileName, nullptr, nullptr, "File Name     :"},
     {"disks", Kind::Byte, 255, nullptr, &Release::diskCount},
@@ -154,7 +158,7 @@ const FieldSpec kFields[] = {
 
 std::string KeyList() {
     std::string list;
-    for (const FieldSpec& f : kFields) list += (list.empty() ? "" : ", ") + std::string(f.key);
+    for (const FieldRule& f : kFields) list += (list.empty() ? "" : ", ") + std::string(f.key);
     return list;
 }
 
@@ -187,10 +191,10 @@ Release ParseRelease(const std::string& path, const SourceFile& file, std::map<s
             continue;
         }
         const std::string key(Trim(std::string_view(line).substr(0, colon)));
-        const FieldSpec* spec = nullptr;
-        for (const FieldSpec& f : kFields)
-            if (key == f.key) spec = &f;
-        if (!spec) {
+        const FieldRule* rule = nullptr;
+        for (const FieldRule& f : kFields)
+            if (key == f.key) rule = &f;
+        if (!rule) {
             diags.Error({path, lineNo, 1}, "unknown key " + Quote(key) + " (the keys are: " + KeyList() + ")");
             continue;
         }
@@ -204,23 +208,23 @@ Release ParseRelease(const std::string& path, const SourceFile& file, std::map<s
         HeaderValue value{lineNo, ColumnOf(line, valueStart), std::string(Trim(std::string_view(line).substr(colon + 1))),
                           {}};
         const Where at{path, lineNo, value.column};
-        switch (spec->kind) {
+        switch (rule->kind) {
         case Kind::String: {
             const Encoded e = EncodeLine(value.text, Markup::Codes, at, diags, value.column);
-            if (e.ok && static_cast<int>(e.bytes.size()) > spec->limit)
+            if (e.ok && static_cast<int>(e.bytes.size()) > rule->limit)
                 diags.Error(at, Quote(key) + " is " + std::to_string(e.bytes.size()) + " bytes; its field holds " +
-                                    std::to_string(spec->limit) + " (inline codes count 2 bytes each)");
+                                    std::to_string(rule->limit) + " (inline codes count 2 bytes each)");
             value.encoded = e.bytes;
-            r.*(spec->text) = e.bytes;
+            r.*(rule->text) = e.bytes;
             break;
         }
         case Kind::Byte:
-            if (auto v = ParseInteger(value.text, 0, spec->limit, Quote(key), at, diags))
-                r.*(spec->byte) = static_cast<uint8_t>(*v);
+            if (auto v = ParseInteger(value.text, 0, rule->limit, Quote(key), at, diags))
+                r.*(rule->byte) = static_cast<uint8_t>(*v);
             break;
         case Kind::Size:
             if (auto v = ParseInteger(value.text, 0, INT32_MAX, Quote(key) + " (bytes)", at, diags))
-                r.*(spec->size) = static_cast<int32_t>(*v);
+                r.*(rule->size) = static_cast<int32_t>(*v);
             break;
         case Kind::Date: {
             const std::string& t = value.text;
@@ -250,7 +254,7 @@ Release ParseRelease(const std::string& path, const SourceFile& file, std::map<s
                     "no line '---' ends the header (the review text follows that line)");
         return r;
     }
-    for (const FieldSpec& f : kFields)
+    for (const FieldRule& f : kFields)
         if (!header.count(f.key))
             diags.Error({path, separator},
                         "key " + Quote(f.key) + " is missing from the header (every key is given once; text keys may "
@@ -290,7 +294,7 @@ Release ParseRelease(const std::string& path, const SourceFile& file, std::map<s
                                 std::to_string(r.firstShot + r.shotCount - 1) + " go beyond 29, the last shot number");
     }
     // Data-sheet lines are cut at 39 bytes: say when a value would lose its end.
-    for (const FieldSpec& f : kFields) {
+    for (const FieldRule& f : kFields) {
         if (!f.sheetLabel || !header.count(f.key)) continue;
         if (f.text == &Release::groupText && r.group > 0) continue;
         if (f.text == &Release::gameTypeText && r.gameType > 0) continue;
@@ -306,6 +310,7 @@ Release ParseRelease(const std::string& path, const SourceFile& file, std::map<s
     // The review text: every line after '---' up to the last non-blank one.
     size_t end = file.lines.size();
     while (end > n && IsBlank(file.lines[end - 1])) --end;
+    r.firstTextLine = static_cast<int>(n) + 1;
     for (size_t k = n; k < end; ++k) {
         const int lineNo = static_cast<int>(k) + 1;
         Encoded e = EncodeLine(file.lines[k], Markup::Codes, {path, lineNo}, diags);
@@ -373,6 +378,8 @@ void LoadReleases(const std::string& dir, Issue& issue, Diagnostics& diags) {
         diags.Error({files[kMaxRecords].path}, "more than 151 release files; record numbers must stay within 0..150");
 
     std::map<int, std::string> shotOwner;
+    int textLines = 0;   // of REZUDURU.TXT so far
+    std::array<long long, kGroupCount + 1> groupBytes{};   // zip bytes of this issue per group
     std::array<int, kGroupCount + 1> perGroup{};
     std::array<int, kGameTypeCount + 1> perType{};
     int expected = 1;
@@ -398,6 +405,30 @@ void LoadReleases(const std::string& dir, Issue& issue, Diagnostics& diags) {
         if (header.count("game-type") && ++perType[r.gameType] == kMaxPerSubmenu + 1)
             diags.Error({f.path, lineOf("game-type")}, "game type " + std::to_string(r.gameType) +
                                                            " has more than 30 releases; its submenu holds at most 30");
+        // The statistics panel sums the zip sizes of a listed group's releases in 32 bits.
+        if (header.count("group") && header.count("zip-size") && r.group > 0) {
+            const long long before = groupBytes[r.group];
+            groupBytes[r.group] += r.zipSize;
+            if (before <= kMaxMeggage && groupBytes[r.group] > kMaxMeggage)
+                diags.Error({f.path, lineOf("zip-size"), header["zip-size"].column},
+                            "the zip sizes of group " + std::to_string(r.group) + " reach " +
+                                std::to_string(groupBytes[r.group]) +
+                                " bytes with this release; the statistics panel's meggage for this issue holds "
+                                "at most 2,147,483,647");
+        }
+        // Said once, at the review line that first goes beyond what the two stored parts hold.
+        static_assert(kReviewTextMaxBytes == 129535 && kReviewTextMaxLines == 2158, "the message below");
+        const int linesBefore = textLines;
+        textLines += static_cast<int>(r.lines.size());
+        if (linesBefore <= kReviewTextMaxLines && textLines > kReviewTextMaxLines) {
+            const int beyond = kReviewTextMaxLines + 1;
+            diags.Error({f.path, r.firstTextLine + (beyond - linesBefore) - 1},
+                        "review line " + std::to_string(beyond) + " of the issue: REZUDURU.TXT would reach " +
+                            std::to_string(beyond * kFixedLineBytes) +
+                            " bytes; the program carries it in two parts, 64,000 bytes and at most 65,535 (a "
+                            "16-bit size), 129,535 bytes in all: at most 2,158 review lines of 60 bytes across the "
+                            "release files");
+        }
         for (int s = r.firstShot; r.shotCount && s < r.firstShot + r.shotCount && s <= kLastShot; ++s) {
             auto [it, fresh] = shotOwner.emplace(s, f.path);
             if (!fresh)
@@ -480,7 +511,7 @@ void LoadGroups(const std::string& dir, Issue& issue, Diagnostics& diags) {
         diags.Error({path}, "file is missing (one row per group 1..10)");
         return;
     }
-    issue.groups[0] = {"OTHER", "Other", 0, 0};
+    issue.groups[0] = {"OTHER", "Other", 0, 0, {}, {}};
     std::array<int, kGroupCount + 1> rowLine{};
     for (size_t k = 0; k < file.lines.size(); ++k) {
         const std::string& line = file.lines[k];
@@ -539,12 +570,21 @@ void LoadGroups(const std::string& dir, Issue& issue, Diagnostics& diags) {
                                        " characters; the ranking charts' name column holds 21");
         }
         group.displayName = name.bytes;
-        if (auto m = ParseInteger(fields[3].second, 0, INT32_MAX, "prior meggage (bytes)", at(3), diags))
+        if (auto m = ParseInteger(fields[3].second, 0, kMaxMeggage, "prior meggage (bytes)", at(3), diags)) {
             group.priorMeggage = static_cast<int32_t>(*m);
-        if (auto score = ParseDecimal(fields[4].second))
-            group.priorScore = *score;
-        else
+            group.meggageAt = at(3);
+        }
+        if (auto score = ParseDecimal(fields[4].second)) {
+            if (ScoreFitsPanel(*score)) {
+                group.priorScore = *score;
+                group.scoreAt = at(4);
+            } else {
+                diags.Error(at(4), "prior score " + fields[4].second + " is out of range: allowed " + kScoreRange +
+                                       "; the statistics panel shows scores to a tenth and nothing larger");
+            }
+        } else {
             diags.Error(at(4), "prior score must be a decimal number such as 968.3, not " + Quote(fields[4].second));
+        }
     }
     for (int g = 1; g <= kGroupCount; ++g)
         if (!rowLine[g]) diags.Error({path}, "no row for group " + std::to_string(g) + " (every group 1..10 needs one)");
@@ -622,7 +662,46 @@ void LoadTicker(const std::string& dir, Issue& issue, Diagnostics& diags) {
     issue.ticker = e.bytes;
 }
 
+// The cumulative lines of each group's statistics panel: the earlier issues' totals of
+// groups.txt plus this issue's releases of the group.
+void CheckCumulativeTotals(const Issue& issue, Diagnostics& diags) {
+    for (int g = 1; g <= kGroupCount; ++g) {
+        const Group& group = issue.groups[g];
+        long long bytes = 0;
+        double score = 0;
+        for (const Release& r : issue.releases)
+            if (r.group == g) {
+                bytes += r.zipSize;
+                score += ReleaseScore(r);
+            }
+        if (group.meggageAt.line && bytes <= kMaxMeggage && group.priorMeggage + bytes > kMaxMeggage)
+            diags.Error(group.meggageAt,
+                        "prior meggage " + std::to_string(group.priorMeggage) + " and this issue's " +
+                            std::to_string(bytes) + " bytes of group " + std::to_string(g) + " make " +
+                            std::to_string(group.priorMeggage + bytes) +
+                            "; the statistics panel's cumulative meggage holds at most 2,147,483,647 (allowed "
+                            "here: 0.." + std::to_string(kMaxMeggage - bytes) + ")");
+        if (group.scoreAt.line && !ScoreFitsPanel(group.priorScore + score)) {
+            char text[160];
+            std::snprintf(text, sizeof text, "prior score %.1f and this issue's %.1f of group %d make %.1f", group.priorScore,
+                          score, g, group.priorScore + score);
+            diags.Error(group.scoreAt,
+                        std::string(text) + "; the statistics panel shows a cumulative score within " + kScoreRange);
+        }
+    }
+}
+
 } // namespace
+
+bool ScoreFitsPanel(double score) {
+    // As the panel rounds it: tenths, halves away from zero.
+    return std::fabs(std::round(score * 10.0)) < kScoreTenthsLimit;
+}
+
+double ReleaseScore(const Release& r) {
+    return (r.playability + r.graphics + r.originality + r.soundScore) / 2.0 + r.bonus - r.penalty +
+           r.zipSize / 500000.0;
+}
 
 Issue LoadIssue(const std::string& dirArg, Scope scope, Diagnostics& diags) {
     std::string dir = dirArg;
@@ -638,6 +717,7 @@ Issue LoadIssue(const std::string& dirArg, Scope scope, Diagnostics& diags) {
     if (scope == Scope::All) {
         LoadReleases(dir, issue, diags);
         LoadTexts(dir, issue, diags);
+        CheckCumulativeTotals(issue, diags);
     }
     return issue;
 }

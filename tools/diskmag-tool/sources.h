@@ -14,6 +14,12 @@ inline constexpr int kMaxPerSubmenu = 30;         // releases per group or game 
 inline constexpr int kMaxReviewLines = 100;       // 22 data lines + 100 + 3 = 125 display lines
 inline constexpr int kReviewLineBytes = 37;       // code 4 + text, cut at 39 bytes
 inline constexpr int kFixedLineBytes = 60;        // one line of REZUDURU.TXT
+// The program carries REZUDURU.TXT as two imploded parts, split at byte 64,000; each part's
+// decoded size is a 16-bit field of its blob, so the second holds at most 65,535 bytes.
+inline constexpr int kTextFirstPartBytes = 64000;
+inline constexpr int kTextPartMaxBytes = 65535;
+inline constexpr int kReviewTextMaxBytes = kTextFirstPartBytes + kTextPartMaxBytes;   // 129,535
+inline constexpr int kReviewTextMaxLines = kReviewTextMaxBytes / kFixedLineBytes;     // 2,158
 inline constexpr int kTextLineBytes = 60;         // a display line of an embedded text
 inline constexpr int kTextLineVisible = 42;       // what fits the screen at x 10
 inline constexpr int kTextMaxCarriageReturns = 124;
@@ -28,6 +34,17 @@ inline constexpr int kLabelBytes = 40;
 inline constexpr int kChartNameWidth = 21;
 inline constexpr int kTickerBytes = 162;
 inline constexpr int kLabelCount = 10;            // ad-1, ad-2, other-1 .. other-8
+// A group's statistics panel (below its release list) shows the meggage of this issue and the
+// cumulative meggage (with the earlier issues' total) as 32-bit sums that wrap, so both must
+// stay within 0..2,147,483,647; and the two scores rounded to a tenth by a formatter that holds
+// 10^15 tenths at most (beyond, it shows "100000000000000.0"). The panel's width is not the
+// limit: 19 cells follow its 24-cell labels on the 360-pixel page, and the longest of these
+// values is 17 characters.
+inline constexpr int32_t kMaxMeggage = INT32_MAX;
+inline constexpr double kScoreTenthsLimit = 1e15;
+
+// True when the panel shows `score` as itself (to a tenth): -99999999999999.9 .. 99999999999999.9.
+bool ScoreFitsPanel(double score);
 
 // One record of REZUDURU.IDX; strings are code page 437 bytes with inline codes.
 struct Release {
@@ -39,6 +56,7 @@ struct Release {
     uint8_t firstShot = 0, shotCount = 0, diskCount = 0, gameType = 0, group = 0;
     uint8_t playability = 0, graphics = 0, originality = 0, soundScore = 0, bonus = 0, penalty = 0;
     std::vector<std::string> lines;   // review text, one entry per 60-byte line
+    int firstTextLine = 0;            // the source line of lines[0]
     int longestLine = 0;              // bytes of its longest line
 };
 
@@ -54,6 +72,7 @@ struct Group {
     std::string code, displayName;   // code page 437
     int32_t priorMeggage = 0;
     double priorScore = 0;
+    Where meggageAt, scoreAt;        // in groups.txt, for messages; line 0 when not valid
 };
 
 struct Issue {
@@ -68,6 +87,9 @@ enum class Scope {
     All,      // everything the pack writes
     Tables,   // groups.txt, menus.txt and ticker.txt only
 };
+
+// (the four scores) / 2 + bonus - penalty + zipSize / 500000, the program's score of a release.
+double ReleaseScore(const Release& r);
 
 // Reads and checks the sources in `dir`; every problem goes to diags. The result is meaningful
 // only when diags has no errors.

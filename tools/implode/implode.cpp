@@ -18,6 +18,7 @@
 //     otherwise, the tail is parsed again with the bit offset tracked, and only failing that
 //     the last literal gets a code long enough to cross a boundary wherever it starts.
 #include "implode.h"
+#include "tree_encoding.h"
 
 #include <algorithm>
 #include <array>
@@ -164,14 +165,7 @@ uint32_t StepPrice(const Prices& pr, const uint8_t* data, size_t pos, const Step
 }
 
 unsigned TreeEntries(const std::vector<uint8_t>& lengths) {
-    unsigned entries = 0;
-    for (size_t i = 0; i < lengths.size();) {
-        size_t j = i;
-        while (j < lengths.size() && j - i < 16 && lengths[j] == lengths[i]) ++j;
-        ++entries;
-        i = j;
-    }
-    return entries;
+    return static_cast<unsigned>(TreeDescription(lengths).size());
 }
 
 uint64_t HeaderBits(const Codes& c, const Params& p) {
@@ -490,13 +484,7 @@ private:
 };
 
 void WriteTree(BitWriter& out, const std::vector<uint8_t>& lengths) {
-    std::vector<uint8_t> entries;
-    for (size_t i = 0; i < lengths.size();) {
-        size_t j = i;
-        while (j < lengths.size() && j - i < 16 && lengths[j] == lengths[i]) ++j;
-        entries.push_back(static_cast<uint8_t>(((j - i - 1) << 4) | (lengths[i] - 1u)));
-        i = j;
-    }
+    const std::vector<uint8_t> entries = TreeDescription(lengths);
     out.Put(static_cast<uint32_t>(entries.size() - 1), 8);
     for (uint8_t e : entries) out.Put(e, 8);
 }
