@@ -6,6 +6,7 @@
 
 #include "hosttext.h"
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace datagen {
 
@@ -69,15 +70,15 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
 std::vector<char32_t> DecodeUtf8(std::string_view text, const std::string& file, int line) {
     std::vector<char32_t> out;
     for (size_t i = 0; i < text.size();) {
-        const hosttool::Utf8Char c = hosttool::DecodeUtf8At(text, i);
+        const pc::Utf8Char c = pc::DecodeUtf8At(text, i);
         switch (c.fault) {
-        case hosttool::Utf8Fault::None: break;
-        case hosttool::Utf8Fault::BadLead:
+        case pc::Utf8Fault::None: break;
+        case pc::Utf8Fault::BadLead:
             throw DataError(file, line, "malformed UTF-8 (byte " + Hex2(static_cast<unsigned char>(text[i])) + ")");
-        case hosttool::Utf8Fault::CutShort: throw DataError(file, line, "malformed UTF-8 (sequence cut short)");
-        case hosttool::Utf8Fault::BadContinuation:
+        case pc::Utf8Fault::CutShort: throw DataError(file, line, "malformed UTF-8 (sequence cut short)");
+        case pc::Utf8Fault::BadContinuation:
             throw DataError(file, line, "malformed UTF-8 (bad continuation byte)");
-        case hosttool::Utf8Fault::InvalidCodePoint: throw DataError(file, line, "malformed UTF-8 (invalid code point)");
+        case pc::Utf8Fault::InvalidCodePoint: throw DataError(file, line, "malformed UTF-8 (invalid code point)");
         }
         out.push_back(c.cp);
         i += c.length;

@@ -51,11 +51,12 @@ std::string DoubleText(double d) {
 }
 
 void AppendGroups(std::ostream& out, const std::string& groups) {
-    out << "const GroupEntry GroupTable[11] = {\n";
+    out << "const GroupEntry GroupTable[kGroupCount + 1] = {\n";
     for (int g = 0; g <= kGroupCount; ++g) {
-        const size_t row = static_cast<size_t>(g) * 72;
-        out << "    {MakePString<35>(" << View(PString(groups, row, 35)) << "), MakePString<35>("
-            << View(PString(groups, row + 36, 35)) << ")},\n";
+        const size_t row = static_cast<size_t>(g) * kGroupRowBytes;
+        out << "    {MakePString<kGroupNameCapacity>(" << View(PString(groups, row, kGroupNameCapacity))
+            << "), MakePString<kGroupNameCapacity>("
+            << View(PString(groups, row + kGroupNameCapacity + 1, kGroupNameCapacity)) << ")},\n";
     }
     out << "};\n\n";
 }
@@ -93,7 +94,7 @@ void AppendTicker(std::ostream& out, const std::string& ticker) {
 
 bool GenerateTablesSource(const std::string& dir, std::string& source, std::string& error) {
     std::string groups, priors, labels, ticker;
-    if (!ReadImage(dir, "GROUPS.BIN", static_cast<size_t>(kGroupCount + 1) * 72, groups, error) ||
+    if (!ReadImage(dir, "GROUPS.BIN", static_cast<size_t>(kGroupCount + 1) * kGroupRowBytes, groups, error) ||
         !ReadImage(dir, "PRIORS.BIN", kGroupCount * 12, priors, error) ||
         !ReadImage(dir, "LABELS.BIN", static_cast<size_t>(kLabelCount) * (kLabelBytes + 1), labels, error) ||
         !ReadImage(dir, "TICKER.BIN", kTickerBytes, ticker, error))

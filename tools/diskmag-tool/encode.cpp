@@ -3,6 +3,7 @@
 #include <vector>
 #include "hosttext.h"
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace tool {
 namespace {
@@ -10,9 +11,9 @@ namespace {
 // Decodes the code point at text[i]; sets length to the bytes it used. Returns -1 for an
 // invalid sequence (then length is 1).
 long DecodeUtf8(std::string_view text, size_t i, size_t& length) {
-    const hosttool::Utf8Char c = hosttool::DecodeUtf8At(text, i);
+    const pc::Utf8Char c = pc::DecodeUtf8At(text, i);
     length = c.length;
-    return c.fault == hosttool::Utf8Fault::None ? static_cast<long>(c.cp) : -1;
+    return c.fault == pc::Utf8Fault::None ? static_cast<long>(c.cp) : -1;
 }
 
 } // namespace

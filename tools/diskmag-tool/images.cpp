@@ -5,6 +5,7 @@
 #include <filesystem>
 #include "encode.h"
 #include "hostfiles.h"
+#include "core/record.h"
 #include "platform/cp437.h"
 
 namespace tool {
@@ -33,10 +34,6 @@ Bytes Store(const Issue& issue, const int* ids, size_t count) {
     return store;
 }
 
-const char* const kGameTypeNames[kGameTypeCount + 1] = {
-    "Other",          "Action/Arcade",  "Educational",     "Board Game",     "Card Game",    "Puzzle Game",
-    "Shooting/Fighting", "Role Playing", "Sports Sim.",    "Flight Sim.",    "Gambling Sim.", "Strategic Sim.",
-    "Auto Sim.",      "Graphic Advent.", "Text Adventure", "Non-Releases",   "Updates & Add-Ons", "Foreign Release"};
 
 std::string Thousands(long long v) {
     std::string digits = std::to_string(v < 0 ? -v : v), out;
@@ -73,45 +70,47 @@ std::string Pad(std::string s, size_t width) {
 } // namespace
 
 Bytes EncodeRecord(const Release& r, int32_t textStart) {
-    Bytes rec(kRecordBytes, '\0');
-    PutLE(rec, 0, static_cast<uint32_t>(textStart), 4);
-    rec[4] = static_cast<char>(r.firstShot);
-    rec[5] = static_cast<char>(r.shotCount);
-    PutString(rec, 6, r.title, 35);
-    PutString(rec, 42, r.fileName, 29);
-    rec[72] = static_cast<char>(r.diskCount);
-    PutString(rec, 73, r.groupText, 10);
-    PutString(rec, 84, r.distributor, 30);
-    PutString(rec, 115, r.releaseDate, 8);
-    PutLE(rec, 124, static_cast<uint32_t>(r.installedSize), 4);
-    PutLE(rec, 128, static_cast<uint32_t>(r.zipSize), 4);
-    PutString(rec, 132, r.gameTypeText, 35);
-    PutString(rec, 168, r.soundSupport, 40);
-    PutString(rec, 209, r.videoSupport, 40);
-    rec[250] = static_cast<char>(r.gameType);
-    rec[251] = static_cast<char>(r.group);
-    rec[252] = static_cast<char>(r.lines.size());
-    PutString(rec, 253, r.installNote1, 29);
-    PutString(rec, 283, r.installNote2, 29);
-    PutString(rec, 313, r.reviewTime, 10);
-    PutString(rec, 324, r.docs, 40);
-    PutString(rec, 365, r.cheats, 40);
-    PutString(rec, 406, r.reviewer, 20);
-    rec[427] = static_cast<char>(r.playability);
-    rec[428] = static_cast<char>(r.graphics);
-    rec[429] = static_cast<char>(r.originality);
-    rec[430] = static_cast<char>(r.soundScore);
-    rec[431] = static_cast<char>(r.bonus);
-    rec[432] = static_cast<char>(r.penalty);
-    return rec;
+    // The program's own record layout, filled field by field; unused string bytes stay zero.
+    ReleaseRecord rec{};
+    rec.textStart = textStart;
+    rec.firstShot = r.firstShot;
+    rec.shotCount = r.shotCount;
+    rec.title.Assign(r.title);
+    rec.fileName.Assign(r.fileName);
+    rec.diskCount = r.diskCount;
+    rec.groupText.Assign(r.groupText);
+    rec.distributor.Assign(r.distributor);
+    rec.releaseDate.Assign(r.releaseDate);
+    rec.installedSize = r.installedSize;
+    rec.zipSize = r.zipSize;
+    rec.gameTypeText.Assign(r.gameTypeText);
+    rec.soundSupport.Assign(r.soundSupport);
+    rec.videoSupport.Assign(r.videoSupport);
+    rec.gameType = r.gameType;
+    rec.group = r.group;
+    rec.textLineCount = static_cast<uint8_t>(r.lines.size());
+    rec.installNote1.Assign(r.installNote1);
+    rec.installNote2.Assign(r.installNote2);
+    rec.reviewTime.Assign(r.reviewTime);
+    rec.docs.Assign(r.docs);
+    rec.cheats.Assign(r.cheats);
+    rec.reviewer.Assign(r.reviewer);
+    rec.playability = r.playability;
+    rec.graphics = r.graphics;
+    rec.originality = r.originality;
+    rec.soundScore = r.soundScore;
+    rec.bonus = r.bonus;
+    rec.penalty = r.penalty;
+    return Bytes(reinterpret_cast<const char*>(&rec), sizeof rec);
 }
 
 std::vector<Image> BuildTableImages(const Issue& issue) {
     std::vector<Image> images;
-    Bytes groups(static_cast<size_t>(kGroupCount + 1) * 72, '\0');
+    Bytes groups(static_cast<size_t>(kGroupCount + 1) * kGroupRowBytes, '\0');
     for (int g = 0; g <= kGroupCount; ++g) {
-        PutString(groups, static_cast<size_t>(g) * 72, issue.groups[g].code, 35);
-        PutString(groups, static_cast<size_t>(g) * 72 + 36, issue.groups[g].displayName, 35);
+        const size_t row = static_cast<size_t>(g) * kGroupRowBytes;
+        PutString(groups, row, issue.groups[g].code, kGroupNameCapacity);
+        PutString(groups, row + kGroupNameCapacity + 1, issue.groups[g].displayName, kGroupNameCapacity);
     }
     images.push_back({"GROUPS.BIN", groups});
 
@@ -239,7 +238,7 @@ void PrintInventory(std::ostream& out, const Issue& issue, const std::vector<Ima
         int count = 0;
         for (const Release& r : issue.releases)
             if (r.gameType == type) ++count;
-        std::snprintf(buf, sizeof buf, "  %2d %-18s %3d\n", type, kGameTypeNames[type], count);
+        std::snprintf(buf, sizeof buf, "  %2d %-18s %3d\n", type, std::string(kGameTypeNames[type]).c_str(), count);
         out << buf;
     }
 }

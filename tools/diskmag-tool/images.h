@@ -8,8 +8,6 @@
 
 namespace tool {
 
-inline constexpr int kRecordBytes = 433;
-
 // The position of each text in the two stores of entries.
 inline constexpr int kFirstStore[] = {200, 202, 201, 204, 205, 203};
 inline constexpr int kSecondStore[] = {210, 208, 206, 211, 209, 207, 212};

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include "core/score.h"
 #include "encode.h"
 #include "hostfiles.h"
 
@@ -699,8 +700,8 @@ bool ScoreFitsPanel(double score) {
 }
 
 double ReleaseScore(const Release& r) {
-    return (r.playability + r.graphics + r.originality + r.soundScore) / 2.0 + r.bonus - r.penalty +
-           r.zipSize / 500000.0;
+    return AddScoreTerms(0.0, ScoreTerms{r.playability, r.graphics, r.originality, r.soundScore, r.bonus,
+                                         r.penalty, r.zipSize});
 }
 
 Issue LoadIssue(const std::string& dirArg, Scope scope, Diagnostics& diags) {

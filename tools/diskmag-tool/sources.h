@@ -1,5 +1,6 @@
 // The issue's sources (data/issue/) read into the values the byte images are made of.
 #pragma once
+#include "core/names.h"
 #include <array>
 #include <cstdint>
 #include <string>
@@ -27,8 +28,8 @@ inline constexpr int kTextMaxBytes = 4999;
 inline constexpr int kFirstTextId = 200;
 inline constexpr int kLastTextId = 212;
 inline constexpr int kTextCount = kLastTextId - kFirstTextId + 1;
-inline constexpr int kGroupCount = 10;
-inline constexpr int kGameTypeCount = 17;
+// A row of GROUPS.BIN: the group's code and display name, each a string of the program's capacity.
+inline constexpr int kGroupRowBytes = 2 * (kGroupNameCapacity + 1);
 inline constexpr int kLastShot = 29;
 inline constexpr int kLabelBytes = 40;
 inline constexpr int kChartNameWidth = 21;
