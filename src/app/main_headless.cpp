@@ -1,10 +1,18 @@
 // diskmag-headless: the magazine on the virtual machine, driven by a script.
+#include <cstdio>
+
 #include "frame/program.h"
+#include "platform/dosfile.h"
 #include "platform/halt.h"
 #include "platform/headless/headless.h"
 
 int main(int argc, char** argv) {
     if (const int bad = pc::headless::Start(argc, argv)) return bad;
+    // One magazine per directory: a second one would rewrite and erase the first one's files.
+    if (!pc::LockCurrentDirectory()) {
+        std::fprintf(stderr, "diskmag-headless: another diskmag is running in this directory\n");
+        return 1;
+    }
     try {
         return pc::headless::Finish(pc::RunProgram(ProgramBody, ProgramOnClose), true);
     } catch (const pc::headless::HarnessEnd& end) {
