@@ -116,7 +116,7 @@ TEST_F(DosFiles, AWriteThatDoesNotFitIsADiskWriteError) {
             skipped += std::string(c.what) + ": cannot be set up without root; ";
             continue;
         }
-        EXPECT_EQ(code, 101) << c.what;
+        EXPECT_EQ(code, 101) << c.what << (code == kNoMount ? ": cannot be set up although root" : "");
     }
     if (!skipped.empty()) GTEST_SKIP() << skipped;
 }
