@@ -1,7 +1,10 @@
 // diskmag-headless: the magazine on the virtual machine, driven by a script.
+#include <cstdio>
+
 #include "embedded/builtin.h"
 #include "frame/program.h"
 #include "platform/display.h"
+#include "platform/dosfile.h"
 #include "platform/halt.h"
 #include "platform/headless/headless.h"
 
@@ -9,6 +12,11 @@ int main(int argc, char** argv) {
     // Font 1 is the adapter's own character set, which the text screens show.
     pc::SetAdapterFont(kFontData);
     if (const int bad = pc::headless::Start(argc, argv)) return bad;
+    // One magazine per directory: a second one would rewrite and erase the first one's files.
+    if (!pc::LockCurrentDirectory()) {
+        std::fprintf(stderr, "diskmag-headless: another diskmag is running in this directory\n");
+        return 1;
+    }
     try {
         return pc::headless::Finish(pc::RunProgram(ProgramBody, ProgramOnClose), true);
     } catch (const pc::headless::HarnessEnd& end) {

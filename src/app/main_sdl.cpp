@@ -6,6 +6,7 @@
 #include "embedded/builtin.h"
 #include "frame/program.h"
 #include "platform/display.h"
+#include "platform/dosfile.h"
 #include "platform/halt.h"
 #include "platform/sdl/window.h"
 
@@ -21,6 +22,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "diskmag: unknown option %s (usage: diskmag [--integer-scale])\n", argv[i]);
             return 2;
         }
+    }
+    // One magazine per directory, before the window opens: a second one would rewrite and erase
+    // the first one's files.
+    if (!pc::LockCurrentDirectory()) {
+        std::fprintf(stderr, "diskmag: another diskmag is running in this directory\n");
+        return 1;
     }
     // Font 1 is the adapter's own character set, which the text screens show.
     pc::SetAdapterFont(kFontData);

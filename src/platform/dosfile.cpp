@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,15 +68,63 @@ uint16_t NameError(int err, const char* name, bool writing) {
     return DosErrorFromErrno(err, writing);
 }
 
-uint16_t Open(const char* name, int flags, DosFile& f) {
+// Under DOS the read-only attribute holds for every program; here it is a file without a
+// write bit for anyone, which the host would still let root write.
+bool ReadOnly(const struct stat& st) {
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+enum class Access : uint8_t { Read, Write, Create };
+
+// Every open goes to the entry itself, never through a link (a link named like one of our files
+// would send the writes, or a new file, somewhere else), and never waits (opening a FIFO or a
+// device can block): the flags stay non-blocking until the entry has proved a regular file.
+constexpr int kOpenFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+
+// Only a regular file is a DOS file: links, FIFOs, devices, sockets and directories are
+// "access denied", checked on the name before it is opened and again on what was opened (the
+// entry may have been replaced in between). A file opened for writing must not be read-only;
+// one being created is truncated only after that check.
+uint16_t Open(const char* name, Access access, DosFile& f) {
     f.handle = -1;
+    const bool writing = access != Access::Read;
     const std::string host = HostName(name);
-    const int fd = open(host.c_str(), flags | O_CLOEXEC, 0666);
-    if (fd < 0) return NameError(errno, name, (flags & O_ACCMODE) != O_RDONLY);
+    int fd = -1;
+    bool created = false;
+    // Twice at most: an entry that appears between the look and the exclusive create is
+    // looked at again.
+    for (int attempt = 0; attempt < 2 && fd < 0; ++attempt) {
+        struct stat entry;
+        if (lstat(host.c_str(), &entry) == 0) {
+            if (!S_ISREG(entry.st_mode) || (writing && ReadOnly(entry))) return 5;
+            fd = open(host.c_str(), (writing ? O_RDWR : O_RDONLY) | kOpenFlags);
+        } else if (errno == ENOENT && access == Access::Create) {
+            fd = open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, 0666);
+            created = fd >= 0;
+            if (fd < 0 && errno == EEXIST) continue;
+        } else {
+            return NameError(errno, name, writing);
+        }
+        if (fd < 0) return NameError(errno, name, writing);
+    }
+    if (fd < 0) return 5;
     struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (fstat(fd, &st) != 0) {
+        const int err = errno;
+        close(fd);
+        return DosErrorFromErrno(err, writing);
+    }
+    // A file we have just created may lack write bits through the umask: it is still ours to write.
+    if (!S_ISREG(st.st_mode) || (writing && !created && ReadOnly(st))) {
         close(fd);
         return 5;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if ((access == Access::Create && !created && ftruncate(fd, 0) != 0) || flags < 0 ||
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        const int err = errno;
+        close(fd);
+        return DosErrorFromErrno(err, true);
     }
     f.handle = fd;
     return 0;
@@ -102,7 +151,9 @@ uint16_t DosErrorFromErrno(int err, bool writing) {
     case ENFILE: return 4;
     case EACCES:
     case EPERM:
-    case EISDIR: return 5;
+    case EISDIR:
+    case ELOOP:    // a link where a file was asked for
+    case ENXIO: return 5;
     case EBADF: return 6;
     case ENOMEM: return 8;
     case ENOSPC:
@@ -113,11 +164,11 @@ uint16_t DosErrorFromErrno(int err, bool writing) {
 }
 
 uint16_t FileCreate(const char* name, DosFile& f) {
-    return Open(name, O_RDWR | O_CREAT | O_TRUNC, f);
+    return Open(name, Access::Create, f);
 }
 
 uint16_t FileOpen(const char* name, OpenMode mode, DosFile& f) {
-    return Open(name, mode == OpenMode::Read ? O_RDONLY : O_RDWR, f);
+    return Open(name, mode == OpenMode::Read ? Access::Read : Access::Write, f);
 }
 
 uint16_t FileRead(DosFile& f, void* buffer, uint32_t count, uint32_t& got) {
@@ -125,11 +176,10 @@ uint16_t FileRead(DosFile& f, void* buffer, uint32_t count, uint32_t& got) {
     if (f.handle < 0) return 103;
     auto* p = static_cast<uint8_t*>(buffer);
     while (got < count) {
+        // An interrupted read is not retried: the host's signals do not restart a blocked call,
+        // so that a close request or a break is not stuck behind a read that never returns.
         const ssize_t n = read(f.handle, p + got, count - got);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return DosErrorFromErrno(errno, false);
-        }
+        if (n < 0) return DosErrorFromErrno(errno, false);
         if (n == 0) break;
         got += static_cast<uint32_t>(n);
     }
@@ -144,11 +194,8 @@ uint16_t FileWrite(DosFile& f, const void* buffer, uint32_t count) {
     const auto* p = static_cast<const uint8_t*>(buffer);
     uint32_t done = 0;
     while (done < count) {
-        const ssize_t n = write(f.handle, p + done, count - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return DosErrorFromErrno(errno, true);
-        }
+        const ssize_t n = write(f.handle, p + done, count - done);   // not retried either
+        if (n < 0) return DosErrorFromErrno(errno, true);
         if (n == 0) return 101;
         done += static_cast<uint32_t>(n);
     }
@@ -178,12 +225,31 @@ uint16_t FileClose(DosFile& f) {
     return 0;
 }
 
+// Erases only a regular file that is not read-only: a link is not removed (nor its target), nor
+// any other kind of entry.
 uint16_t FileErase(const char* name) {
     const std::string host = HostName(name);
     struct stat st;
-    if (lstat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return 5;
+    if (lstat(host.c_str(), &st) != 0) return NameError(errno, name, true);
+    if (!S_ISREG(st.st_mode) || ReadOnly(st)) return 5;
     if (unlink(host.c_str()) != 0) return NameError(errno, name, true);
     return 0;
+}
+
+bool LockCurrentDirectory() {
+    // Held by the descriptor until the process ends; a lock on the issue files themselves would
+    // go each time the program closes them.
+    static int held = -1;
+    if (held >= 0) return true;
+    const int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return true;   // a directory we may not read runs unlocked
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        close(fd);
+        return err != EWOULDBLOCK;   // a file system without locks runs unlocked too
+    }
+    held = fd;
+    return true;
 }
 
 uint16_t FindFirst(const char* name) {

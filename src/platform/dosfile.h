@@ -13,6 +13,10 @@ struct DosFile {
 
 enum class OpenMode : uint8_t { Read, ReadWrite };
 
+// Only regular files are opened or erased; a link (never followed), a FIFO, a device or a
+// directory is "access denied", and so is a read-only file (no write bit for anyone, also for
+// root) opened for writing, created over or erased. A read or write that a signal interrupts
+// ends with its error code.
 uint16_t FileCreate(const char* name, DosFile& f);                  // create or truncate, read/write
 uint16_t FileOpen(const char* name, OpenMode mode, DosFile& f);
 // Reads up to count bytes; got receives the number read (less at the end of the file).
@@ -24,6 +28,11 @@ uint16_t FileClose(DosFile& f);
 uint16_t FileErase(const char* name);
 // Looks for a directory entry of that name with any attributes: 0 found, 18 none.
 uint16_t FindFirst(const char* name);
+
+// Takes an advisory lock on the current directory, held until the process ends, so that a
+// second program started there can tell that the directory's files are in use: false when
+// another process holds it. A directory that cannot be opened or locked is not locked.
+bool LockCurrentDirectory();
 
 // Maps a host errno value to its DOS error code (read failures give 100, write failures 101).
 uint16_t DosErrorFromErrno(int err, bool writing);

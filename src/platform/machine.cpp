@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <csignal>
+#include <signal.h>
 #include <cstdlib>
 #include <memory>
 
@@ -74,8 +75,16 @@ void CheckCloseRequest() {
 }
 
 void InstallHostSignals() {
-    std::signal(SIGINT, OnSigInt);
-    std::signal(SIGTERM, OnSigTerm);
+    // Without SA_RESTART (which std::signal would give): a call blocked on the host, such as a
+    // read of a file that never delivers, returns on the signal instead of waiting on, so that a
+    // SIGTERM still ends the program.
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    action.sa_handler = OnSigInt;
+    sigaction(SIGINT, &action, nullptr);
+    action.sa_handler = OnSigTerm;
+    sigaction(SIGTERM, &action, nullptr);
 }
 
 void TakeHostSignals() {

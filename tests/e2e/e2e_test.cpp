@@ -1,8 +1,14 @@
 // The magazine end to end, on the headless machine.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "core/issuedata.h"
 #include "core/tables.h"
@@ -57,6 +63,26 @@ TEST(Lifecycle, EscAtTheMusicMenuEndsWithTheClosingLines) {
     // The text screen left behind starts with the closing lines.
     const std::string closing = ClosingTranscript();
     EXPECT_EQ(run.standardOutput.find(closing.substr(0, closing.find('\n'))), 0u) << run.standardOutput;
+}
+
+// The lock another magazine in the run directory would hold.
+int otherMagazine = -1;
+
+TEST(Lifecycle, ASecondMagazineInTheSameDirectoryEndsBeforeItStarts) {
+    const RunResult run = RunMagazine("key Esc\n", {}, [](const fs::path& dir) {
+        std::ofstream(dir / "REZUDURU.IDX") << "the other magazine's index";
+        otherMagazine = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_EQ(flock(otherMagazine, LOCK_EX | LOCK_NB), 0);
+    });
+    close(otherMagazine);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.standardError, "diskmag-headless: another diskmag is running in this directory\n");
+    // Nothing shown, nothing written, the other one's files untouched.
+    EXPECT_EQ(run.console, "");
+    EXPECT_EQ(run.standardOutput, "");
+    EXPECT_EQ(run.RunDirEntries(), std::vector<std::string>{"REZUDURU.IDX"});
+    std::ifstream index(run.runDir / "REZUDURU.IDX");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(index), {}), "the other magazine's index");
 }
 
 TEST(Lifecycle, NoMouse) {

@@ -1,6 +1,8 @@
 #include "harness.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -77,7 +79,7 @@ std::vector<std::string> RunResult::RunDirEntries() const {
 }
 
 RunResult RunMagazine(const std::string& script, const std::vector<std::string>& options,
-                      void (*prepare)(const fs::path& runDir)) {
+                      void (*prepare)(const fs::path& runDir), uint64_t fileSizeLimit) {
     RunResult run;
     const fs::path base = FreshDirectory();
     run.runDir = base / "run";
@@ -98,6 +100,7 @@ RunResult RunMagazine(const std::string& script, const std::vector<std::string>&
     std::ofstream(scriptPath) << text;
     const fs::path consolePath = run.outDir / "console.txt";
     const fs::path stdoutPath = run.outDir / "stdout.txt";
+    const fs::path stderrPath = run.outDir / "stderr.txt";
 
     std::vector<std::string> args = {DM_HEADLESS};
     args.insert(args.end(), options.begin(), options.end());
@@ -112,6 +115,14 @@ RunResult RunMagazine(const std::string& script, const std::vector<std::string>&
         if (chdir(run.runDir.c_str()) != 0) _exit(126);
         const int fd = open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (fd >= 0) dup2(fd, 1);
+        const int err = open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (err >= 0) dup2(err, 2);
+        if (fileSizeLimit > 0) {
+            // Ignored, SIGXFSZ stays ignored across exec: the write fails instead of killing the run.
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{fileSizeLimit, fileSizeLimit};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+        }
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         execv(argv[0], argv.data());
         _exit(127);
@@ -121,6 +132,7 @@ RunResult RunMagazine(const std::string& script, const std::vector<std::string>&
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.console = ReadFile(consolePath);
     run.standardOutput = ReadFile(stdoutPath);
+    run.standardError = ReadFile(stderrPath);
     return run;
 }
 

@@ -18,6 +18,7 @@ struct RunResult {
     int status = -1;     // exit status, or -1 when it did not exit normally
     std::string console; // the console transcript
     std::string standardOutput;
+    std::string standardError;
     std::filesystem::path runDir;                // the magazine's current directory
     std::filesystem::path outDir;                // script, captures
     Picture Dump(const std::string& name) const; // a `dump NAME` of the script
@@ -25,9 +26,11 @@ struct RunResult {
 };
 
 // Runs the script; extra options go before it. prepare, if given, may put things into the run
-// directory first.
+// directory first. A fileSizeLimit above 0 keeps every file the run writes at most that large,
+// as a disk that is full beyond it would (a write past it fails with EFBIG).
 RunResult RunMagazine(const std::string& script, const std::vector<std::string>& options = {},
-                      void (*prepare)(const std::filesystem::path& runDir) = nullptr);
+                      void (*prepare)(const std::filesystem::path& runDir) = nullptr,
+                      uint64_t fileSizeLimit = 0);
 
 // The closing lines as the console transcript shows them.
 std::string ClosingTranscript();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../frame/frame_fixture.h"
+#include "../support/child_process.h"
 #include "content/releases.h"
 #include "embedded/blobs.h"
 #include "embedded/extract.h"
@@ -161,21 +162,53 @@ TEST_F(Extraction, TheHeapIsTakenOneBufferAtATime) {
 }
 
 TEST_F(Extraction, FileErrorsEndTheProgramWithTheirCodes) {
-    pc::HeapReset(pc::kDefaultHeapCap);
-    fs::create_directory(dir / "REZUDURU.IDX");
-    EXPECT_EQ(ExitCodeOf([] { ExtractIssueFiles(); }), 5);
-    EXPECT_FALSE(fs::exists(dir / "REZUDURU.TXT"));
-    fs::remove(dir / "REZUDURU.IDX");
-
-    fs::create_symlink("/dev/full", dir / "REZUDURU.IDX");
-    EXPECT_EQ(ExitCodeOf([] { ExtractIssueFiles(); }), 101);
-    EXPECT_FALSE(fs::exists(dir / "REZUDURU.TXT"));
-    fs::remove(dir / "REZUDURU.IDX");
-
-    // The text file's turn: the index is written first.
-    fs::create_symlink("/dev/full", dir / "REZUDURU.TXT");
-    EXPECT_EQ(ExitCodeOf([] { ExtractIssueFiles(); }), 101);
-    EXPECT_EQ(fs::file_size(dir / "REZUDURU.IDX"), 15588u);
+    const std::string kept(100, 'k');   // an older file that must stay as it is
+    struct Case {
+        const char* what;
+        const char* readOnly;   // an older file of this name, without write bits
+        bool directoryIndex;    // a directory named like the index
+        uint64_t sizeLimit;     // a file size limit (0: none), what a full disk does to the file
+        int code;
+        uintmax_t indexBytes;   // of REZUDURU.IDX afterwards (a directory: 0)
+        int textBytes;          // of REZUDURU.TXT afterwards, -1: none there
+    };
+    const Case cases[] = {
+        {"a directory named like the index", nullptr, true, 0, 5, 0, -1},
+        {"no room for the index", nullptr, false, 8192, 101, 8192, -1},
+        // The index is written first.
+        {"no room for the text", nullptr, false, 20000, 101, 15588, 20000},
+        {"a read-only index", "REZUDURU.IDX", false, 0, 5, kept.size(), -1},
+        {"a read-only text", "REZUDURU.TXT", false, 0, 5, 15588, static_cast<int>(kept.size())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir / "REZUDURU.IDX");
+        fs::remove(dir / "REZUDURU.TXT");
+        if (c.directoryIndex) fs::create_directory(dir / "REZUDURU.IDX");
+        if (c.readOnly) {
+            std::ofstream(dir / c.readOnly) << kept;
+            fs::permissions(dir / c.readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        }
+        // In a child: the limit must not hold for the test itself.
+        const int code = testing_support::InChild([&] {
+            if (c.sizeLimit && !testing_support::LimitFileSize(c.sizeLimit)) return 90;
+            pc::HeapReset(pc::kDefaultHeapCap);
+            return ExitCodeOf([] { ExtractIssueFiles(); });
+        });
+        EXPECT_EQ(code, c.code);
+        if (c.directoryIndex) {
+            EXPECT_TRUE(fs::is_directory(dir / "REZUDURU.IDX"));
+        } else {
+            EXPECT_EQ(fs::file_size(dir / "REZUDURU.IDX"), c.indexBytes);
+        }
+        ASSERT_EQ(fs::exists(dir / "REZUDURU.TXT"), c.textBytes >= 0);
+        if (c.textBytes >= 0) {
+            EXPECT_EQ(fs::file_size(dir / "REZUDURU.TXT"), static_cast<uintmax_t>(c.textBytes));
+        }
+        if (c.readOnly) {
+            EXPECT_TRUE(Bytes(dir / c.readOnly) == std::vector<uint8_t>(kept.begin(), kept.end()));
+        }
+    }
 }
 
 TEST_F(Extraction, StartupWritesTheFilesAndListsEveryRecordOnce) {

@@ -2,6 +2,7 @@
 // menus with their statistics, and the failures of writing the files.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -124,10 +125,73 @@ TEST(IssueFiles, ADirectoryInTheWayIsAccessDenied) {
 }
 
 TEST(IssueFiles, AFullDiskIsADiskWriteError) {
-    const RunResult run = RunMagazine(
-        "key Esc\n", {}, [](const fs::path& dir) { fs::create_symlink("/dev/full", dir / "REZUDURU.IDX"); });
+    // Room for half of the index.
+    const RunResult run = RunMagazine("key Esc\n", {}, nullptr, 8192);
     ExpectStartupReport(run, "101 [Disk write error]");
     EXPECT_EQ(SortedEntries(run), std::vector<std::string>{"REZUDURU.IDX"});
+    EXPECT_EQ(fs::file_size(run.runDir / "REZUDURU.IDX"), 8192u);
+}
+
+// What the run directory holds besides the run's own entries: an older file and a file outside
+// the directory that a link may point to.
+const std::string kOlder = "an older file";
+const std::string kOutside = "a file outside the run directory";
+
+fs::path Outside(const fs::path& runDir) {
+    return runDir.parent_path() / "TARGET.TXT";
+}
+
+void ReadOnly(const fs::path& file) {
+    std::ofstream(file) << kOlder;
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
+TEST(IssueFiles, WhatIsNoWritableFileOfOursIsAccessDenied) {
+    struct Case {
+        const char* what;
+        void (*prepare)(const fs::path& runDir);
+        std::vector<std::string> entries;   // of the run directory afterwards
+        const char* older;                  // the older file, kept as it was
+    };
+    static const Case cases[] = {
+        {"a read-only index", [](const fs::path& d) { ReadOnly(d / "REZUDURU.IDX"); }, {"REZUDURU.IDX"},
+         "REZUDURU.IDX"},
+        {"a read-only text", [](const fs::path& d) { ReadOnly(d / "REZUDURU.TXT"); },
+         {"REZUDURU.IDX", "REZUDURU.TXT"}, "REZUDURU.TXT"},
+        {"a text linked to a file outside",
+         [](const fs::path& d) { fs::create_symlink(Outside(d), d / "REZUDURU.TXT"); },
+         {"REZUDURU.IDX", "REZUDURU.TXT"}, nullptr},
+        {"an index linked to nothing",
+         [](const fs::path& d) { fs::create_symlink(d.parent_path() / "NEW.IDX", d / "REZUDURU.IDX"); },
+         {"REZUDURU.IDX"}, nullptr},
+        {"a text that is a FIFO", [](const fs::path& d) { mkfifo((d / "REZUDURU.TXT").c_str(), 0666); },
+         {"REZUDURU.IDX", "REZUDURU.TXT"}, nullptr},
+        {"an index linked to a device",
+         [](const fs::path& d) { fs::create_symlink("/dev/null", d / "REZUDURU.IDX"); }, {"REZUDURU.IDX"},
+         nullptr},
+    };
+    static const Case* current = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        current = &c;
+        const RunResult run = RunMagazine("key Esc\n", {}, [](const fs::path& d) {
+            std::ofstream(Outside(d)) << kOutside;
+            current->prepare(d);
+        });
+        ExpectStartupReport(run, "5 [File access denied]");
+        EXPECT_EQ(SortedEntries(run), c.entries);
+        std::ifstream outside(Outside(run.runDir));
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(outside), {}), kOutside);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(run.runDir.parent_path() / "NEW.IDX")));
+        if (c.older) {
+            std::ifstream older(run.runDir / c.older);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(older), {}), kOlder);
+        }
+        // The index comes first: it is written in full before the text file is refused.
+        if (c.entries.size() == 2) {
+            EXPECT_TRUE(Bytes(run.runDir / "REZUDURU.IDX") == Packed().index);
+        }
+    }
 }
 
 TEST(IssueFiles, RoomForTheIndexButNotForTheTextIsAHeapOverflow) {

@@ -1,13 +1,21 @@
-// DOS-style files: the error codes the host's failures map to, and DOS names.
+// DOS-style files: the error codes the host's failures map to, DOS names, the entries that are
+// no DOS files, and the lock on the directory.
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <time.h>
 
 #include <cerrno>
 #include <cstring>
 #include <functional>
 
+#include "../support/child_process.h"
 #include "platform/dosfile.h"
+#include "platform/machine.h"
 #include "platform_fixture.h"
 
 namespace {
@@ -64,10 +72,235 @@ TEST_F(DosFiles, HostFailuresGiveTheirDosCodes) {
         {"erase a directory", [] { return pc::FileErase("SUBDIR"); }, 5},
         {"erase a missing file", [] { return pc::FileErase("NOFILE.TXT"); }, 2},
         {"erase in a missing directory", [] { return pc::FileErase("NODIR\\DATA.TXT"); }, 3},
-        {"write to a full disk", [] { return WriteCode("/dev/full", OpenMode::ReadWrite); }, 101},
         {"write to a file open for reading", [] { return WriteCode("DATA.TXT", OpenMode::Read); }, 5},
     };
     for (const Case& c : cases) EXPECT_EQ(c.run(), c.code) << c.what;
+}
+
+// Writes 64 KiB to a new file: the code of the write (1000 + the code of a failed create).
+int WriteBigFile() {
+    DosFile f;
+    if (const uint16_t code = pc::FileCreate("BIG.DAT", f)) return 1000 + code;
+    static const std::vector<char> block(65536, 'x');
+    const uint16_t code = pc::FileWrite(f, block.data(), static_cast<uint32_t>(block.size()));
+    pc::FileClose(f);
+    return code;
+}
+
+constexpr int kNoMount = 77;
+
+// For the calling (child) process: the current directory becomes a tmpfs of 16 KiB, in a mount
+// namespace of its own so that nothing outside sees it or has to unmount it.
+bool MountSmallDisk() {
+    char here[4096];
+    if (!getcwd(here, sizeof here)) return false;
+    return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount("tmpfs", here, "tmpfs", 0, "size=16k") == 0 && chdir(here) == 0;
+}
+
+TEST_F(DosFiles, AWriteThatDoesNotFitIsADiskWriteError) {
+    struct Case {
+        const char* what;
+        int (*run)();
+    };
+    const Case cases[] = {
+        // A limit below the file's size: the first write is cut short, the next one fails.
+        {"a file size limit", [] { return testing_support::LimitFileSize(4096) ? WriteBigFile() : kNoMount; }},
+        // A disk that fills up during the write.
+        {"a full disk", [] { return MountSmallDisk() ? WriteBigFile() : kNoMount; }},
+    };
+    std::string skipped;
+    for (const Case& c : cases) {
+        const int code = testing_support::InChild(c.run);
+        if (code == kNoMount && geteuid() != 0) {
+            skipped += std::string(c.what) + ": cannot be set up without root; ";
+            continue;
+        }
+        EXPECT_EQ(code, 101) << c.what << (code == kNoMount ? ": cannot be set up although root" : "");
+    }
+    if (!skipped.empty()) GTEST_SKIP() << skipped;
+}
+
+// The entries a DOS file cannot be: each is set up under the name ENTRY.TXT.
+class NoDosFiles : public DosFiles {
+protected:
+    void SetUp() override {
+        DosFiles::SetUp();
+        char tmpl[] = "/tmp/dm-outside-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        outside_ = tmpl;
+        std::ofstream(outside_ / "TARGET.TXT") << "outside";
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(outside_);
+        DosFiles::TearDown();
+    }
+    std::filesystem::path outside_;
+};
+
+TEST_F(NoDosFiles, LinksFifosAndDevicesAreAccessDenied) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::function<bool()> make;   // false: cannot be made here (a device without root)
+        fs::file_type type;           // of the entry, still there afterwards
+    };
+    const Case cases[] = {
+        {"a link to a file outside",
+         [&] { fs::create_symlink(outside_ / "TARGET.TXT", "ENTRY.TXT"); return true; }, fs::file_type::symlink},
+        {"a dangling link", [&] { fs::create_symlink(outside_ / "NEW.TXT", "ENTRY.TXT"); return true; },
+         fs::file_type::symlink},
+        {"a FIFO", [] { return mkfifo("ENTRY.TXT", 0666) == 0; }, fs::file_type::fifo},
+        {"a link to a device", [] { fs::create_symlink("/dev/null", "ENTRY.TXT"); return true; },
+         fs::file_type::symlink},
+        {"a device", [] { return mknod("ENTRY.TXT", S_IFCHR | 0666, makedev(1, 3)) == 0; },
+         fs::file_type::character},
+    };
+    struct Operation {
+        const char* what;
+        uint16_t (*run)();
+    };
+    const Operation operations[] = {
+        {"create", [] { return CreateCode("ENTRY.TXT"); }},
+        {"open for reading", [] { return OpenCode("ENTRY.TXT", OpenMode::Read); }},
+        {"open for writing", [] { return OpenCode("ENTRY.TXT", OpenMode::ReadWrite); }},
+        {"erase", [] { return pc::FileErase("ENTRY.TXT"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove("ENTRY.TXT");
+        if (!c.make()) {
+            ASSERT_NE(geteuid(), 0u) << "cannot make it as root";
+            continue;
+        }
+        for (const Operation& op : operations)
+            // In a child: an open that waits for the FIFO's other end must not hang the tests.
+            EXPECT_EQ(testing_support::InChild([&] { return static_cast<int>(op.run()); }), 5) << op.what;
+        EXPECT_EQ(fs::symlink_status("ENTRY.TXT").type(), c.type);
+        EXPECT_EQ(ReadFile((outside_ / "TARGET.TXT").string()), "outside");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(outside_ / "NEW.TXT")));
+    }
+}
+
+TEST_F(DosFiles, AReadOnlyFileIsReadButNotWrittenNorErasedAlsoByRoot) {
+    struct Case {
+        const char* what;
+        uint16_t (*run)();
+        uint16_t code;
+    };
+    const Case cases[] = {
+        {"create over it", [] { return CreateCode("DATA.TXT"); }, 5},
+        {"open it for writing", [] { return OpenCode("DATA.TXT", OpenMode::ReadWrite); }, 5},
+        {"open it for writing by another case", [] { return OpenCode("data.txt", OpenMode::ReadWrite); }, 5},
+        {"erase it", [] { return pc::FileErase("DATA.TXT"); }, 5},
+        {"read it", [] { return OpenCode("DATA.TXT", OpenMode::Read); }, 0},
+    };
+    for (const mode_t mode : {0444, 0500}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(chmod("DATA.TXT", mode), 0);
+        for (const Case& c : cases) EXPECT_EQ(c.run(), c.code) << c.what;
+        EXPECT_EQ(ReadFile("DATA.TXT"), "0123456789");
+    }
+}
+
+TEST_F(DosFiles, AFileCreatedWithoutWriteBitsIsStillWritten) {
+    const mode_t saved = umask(0777);
+    DosFile f;
+    const uint16_t created = pc::FileCreate("NEW.TXT", f);
+    umask(saved);
+    ASSERT_EQ(created, 0);
+    EXPECT_EQ(pc::FileWrite(f, "new", 3), 0);
+    EXPECT_EQ(pc::FileClose(f), 0);
+    chmod("NEW.TXT", 0644);
+    EXPECT_EQ(ReadFile("NEW.TXT"), "new");
+}
+
+// Sends SIGTERM to the process every 20 ms until the process ends.
+void KeepSendingSigTerm() {
+    sigevent event{};
+    event.sigev_notify = SIGEV_SIGNAL;
+    event.sigev_signo = SIGTERM;
+    timer_t timer;
+    if (timer_create(CLOCK_MONOTONIC, &event, &timer) != 0) _exit(90);
+    const itimerspec every{{0, 20000000}, {0, 20000000}};
+    if (timer_settime(timer, 0, &every, nullptr) != 0) _exit(91);
+}
+
+TEST(DosFileSignals, ASignalEndsAReadOrWriteThatWouldWaitForever) {
+    struct Case {
+        const char* what;
+        int (*run)(DosFile& readEnd, DosFile& writeEnd);
+        int code;
+    };
+    const Case cases[] = {
+        // Nothing ever comes.
+        {"read", [](DosFile& r, DosFile&) {
+             char byte;
+             uint32_t got = 0;
+             return static_cast<int>(pc::FileRead(r, &byte, 1, got));
+         }, 100},
+        // Nobody ever reads: more than the pipe holds.
+        {"write", [](DosFile&, DosFile& w) {
+             static const std::vector<char> block(1 << 20, 'x');
+             return static_cast<int>(pc::FileWrite(w, block.data(), static_cast<uint32_t>(block.size())));
+         }, 101},
+    };
+    for (const Case& c : cases) {
+        const int code = testing_support::InChild([&] {
+            int fds[2];
+            if (pipe(fds) != 0) return 92;
+            DosFile r{fds[0]}, w{fds[1]};
+            pc::InstallHostSignals();
+            KeepSendingSigTerm();
+            return c.run(r, w);
+        });
+        EXPECT_EQ(code, c.code) << c.what << (code == testing_support::kChildHung ? " did not end" : "");
+    }
+}
+
+TEST_F(DosFiles, TheDirectoryLockKeepsOutASecondProgram) {
+    struct Case {
+        const char* what;
+        bool heldByAnother;
+        int locks;   // what LockCurrentDirectory says in a process of its own
+    };
+    const Case cases[] = {
+        {"a free directory", false, 1},
+        {"a directory another process holds", true, 0},
+    };
+    for (const Case& c : cases) {
+        const int other = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(other, 0);
+        if (c.heldByAnother) {
+            ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+        }
+        EXPECT_EQ(testing_support::InChild([] { return pc::LockCurrentDirectory() ? 1 : 0; }), c.locks) << c.what;
+        ::close(other);
+    }
+    // A program holding it keeps others out for as long as it runs, also after it has opened,
+    // closed and erased files there.
+    int ready[2], done[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(done), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        const char locked = pc::LockCurrentDirectory() ? 'y' : 'n';
+        CreateCode("FILE.TXT");
+        pc::FileErase("FILE.TXT");
+        (void)!write(ready[1], &locked, 1);
+        char end;
+        (void)!read(done[0], &end, 1);
+        _exit(0);
+    }
+    char locked = 0;
+    ASSERT_EQ(read(ready[0], &locked, 1), 1);
+    EXPECT_EQ(locked, 'y');
+    const int mine = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    EXPECT_NE(flock(mine, LOCK_EX | LOCK_NB), 0) << "the lock went with the files";
+    (void)!write(done[1], "x", 1);
+    waitpid(holder, nullptr, 0);
+    EXPECT_EQ(flock(mine, LOCK_EX | LOCK_NB), 0) << "the lock outlived its program";
+    for (int fd : {mine, ready[0], ready[1], done[0], done[1]}) ::close(fd);
 }
 
 TEST_F(DosFiles, TooManyOpenFilesIsCode4) {
