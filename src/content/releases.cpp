@@ -58,7 +58,7 @@ void ReadRecord(uint8_t n) {
     PC_CHECK(pc::FileOpen(kIssueIndexName, pc::OpenMode::Read, file));
     PC_CHECK(pc::FileSeek(file, static_cast<uint32_t>(n) * kReleaseRecordSize));
     // Reading past the end of a file of records is a read error.
-    if (!ReadNextRecord(file, RecordBuffer)) pc::RunError(100, PC_HERE);
+    if (!ReadNextRecord(file, RecordBuffer)) pc::RunError(pc::kDosReadError, PC_HERE);
     PC_CHECK(pc::FileClose(file));
 }
 

@@ -1,11 +1,10 @@
 #include "embedded/blobs.h"
 
 #include "embedded/explode.h"
+#include "platform/dosfile.h"
 #include "platform/halt.h"
 
 namespace {
-
-constexpr int16_t kCrcError = 154; // "CRC error in data"
 
 struct TextPlace {
     uint8_t store;    // 1 or 2
@@ -30,7 +29,7 @@ void DecodeInto(const EmbeddedBlob& blob, uint8_t* destination) {
     const ExplodeResult result =
         Explode(blob.data + 2, destination, blob.streamLength, DecodedSize(blob), &produced);
     // The stored blobs decode to exactly their size; anything else is damaged data.
-    if (result != ExplodeResult::Ok || produced != DecodedSize(blob)) pc::RunError(kCrcError, PC_HERE);
+    if (result != ExplodeResult::Ok || produced != DecodedSize(blob)) pc::RunError(pc::kDosCrcError, PC_HERE);
 }
 
 bool EmbeddedTextEntry(uint8_t id, const uint8_t*& text, uint16_t& length) {

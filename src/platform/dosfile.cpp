@@ -64,7 +64,7 @@ std::string HostName(const char* name) {
 // The DOS code of a failed call on `name`; a missing entry whose directory is missing too is
 // "path not found".
 uint16_t NameError(int err, const char* name, bool writing) {
-    if (err == ENOENT && PathMissing(Split(name))) return 3;
+    if (err == ENOENT && PathMissing(Split(name))) return kDosPathNotFound;
     return DosErrorFromErrno(err, writing);
 }
 
@@ -96,7 +96,7 @@ uint16_t Open(const char* name, Access access, DosFile& f) {
     for (int attempt = 0; attempt < 2 && fd < 0; ++attempt) {
         struct stat entry;
         if (lstat(host.c_str(), &entry) == 0) {
-            if (!S_ISREG(entry.st_mode) || (writing && ReadOnly(entry))) return 5;
+            if (!S_ISREG(entry.st_mode) || (writing && ReadOnly(entry))) return kDosAccessDenied;
             fd = open(host.c_str(), (writing ? O_RDWR : O_RDONLY) | kOpenFlags);
         } else if (errno == ENOENT && access == Access::Create) {
             fd = open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, 0666);
@@ -107,7 +107,7 @@ uint16_t Open(const char* name, Access access, DosFile& f) {
         }
         if (fd < 0) return NameError(errno, name, writing);
     }
-    if (fd < 0) return 5;
+    if (fd < 0) return kDosAccessDenied;
     struct stat st;
     if (fstat(fd, &st) != 0) {
         const int err = errno;
@@ -117,7 +117,7 @@ uint16_t Open(const char* name, Access access, DosFile& f) {
     // A file we have just created may lack write bits through the umask: it is still ours to write.
     if (!S_ISREG(st.st_mode) || (writing && !created && ReadOnly(st))) {
         close(fd);
-        return 5;
+        return kDosAccessDenied;
     }
     const int flags = fcntl(fd, F_GETFL);
     if ((access == Access::Create && !created && ftruncate(fd, 0) != 0) || flags < 0 ||
@@ -127,7 +127,7 @@ uint16_t Open(const char* name, Access access, DosFile& f) {
         return DosErrorFromErrno(err, true);
     }
     f.handle = fd;
-    return 0;
+    return kDosOk;
 }
 
 // DOS wildcards in the last part of a name: '*' any run of characters, '?' any one.
@@ -145,21 +145,21 @@ bool WildMatch(const char* pattern, const char* name) {
 
 uint16_t DosErrorFromErrno(int err, bool writing) {
     switch (err) {
-    case ENOENT: return 2;
-    case ENOTDIR: return 3;
+    case ENOENT: return kDosFileNotFound;
+    case ENOTDIR: return kDosPathNotFound;
     case EMFILE:
-    case ENFILE: return 4;
+    case ENFILE: return kDosTooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EISDIR:
     case ELOOP:    // a link where a file was asked for
-    case ENXIO: return 5;
-    case EBADF: return 6;
-    case ENOMEM: return 8;
+    case ENXIO: return kDosAccessDenied;
+    case EBADF: return kDosInvalidHandle;
+    case ENOMEM: return kDosNotEnoughMemory;
     case ENOSPC:
-    case EFBIG: return 101;
-    case EROFS: return 150;
-    default: return writing ? 101 : 100;
+    case EFBIG: return kDosWriteError;
+    case EROFS: return kDosWriteProtected;
+    default: return writing ? kDosWriteError : kDosReadError;
     }
 }
 
@@ -173,7 +173,7 @@ uint16_t FileOpen(const char* name, OpenMode mode, DosFile& f) {
 
 uint16_t FileRead(DosFile& f, void* buffer, uint32_t count, uint32_t& got) {
     got = 0;
-    if (f.handle < 0) return 103;
+    if (f.handle < 0) return kDosFileNotOpen;
     auto* p = static_cast<uint8_t*>(buffer);
     while (got < count) {
         // An interrupted read is not retried: the host's signals do not restart a blocked call,
@@ -183,46 +183,46 @@ uint16_t FileRead(DosFile& f, void* buffer, uint32_t count, uint32_t& got) {
         if (n == 0) break;
         got += static_cast<uint32_t>(n);
     }
-    return 0;
+    return kDosOk;
 }
 
 uint16_t FileWrite(DosFile& f, const void* buffer, uint32_t count) {
-    if (f.handle < 0) return 103;
+    if (f.handle < 0) return kDosFileNotOpen;
     // Writing to a file opened for reading only is "access denied" under DOS.
     const int flags = fcntl(f.handle, F_GETFL);
-    if (flags >= 0 && (flags & O_ACCMODE) == O_RDONLY) return 5;
+    if (flags >= 0 && (flags & O_ACCMODE) == O_RDONLY) return kDosAccessDenied;
     const auto* p = static_cast<const uint8_t*>(buffer);
     uint32_t done = 0;
     while (done < count) {
         const ssize_t n = write(f.handle, p + done, count - done);   // not retried either
         if (n < 0) return DosErrorFromErrno(errno, true);
-        if (n == 0) return 101;
+        if (n == 0) return kDosWriteError;
         done += static_cast<uint32_t>(n);
     }
-    return 0;
+    return kDosOk;
 }
 
 uint16_t FileSeek(DosFile& f, uint32_t position) {
-    if (f.handle < 0) return 103;
+    if (f.handle < 0) return kDosFileNotOpen;
     if (lseek(f.handle, static_cast<off_t>(position), SEEK_SET) < 0) return DosErrorFromErrno(errno, false);
-    return 0;
+    return kDosOk;
 }
 
 uint16_t FileSize(DosFile& f, uint32_t& size) {
     size = 0;
-    if (f.handle < 0) return 103;
+    if (f.handle < 0) return kDosFileNotOpen;
     struct stat st;
     if (fstat(f.handle, &st) != 0) return DosErrorFromErrno(errno, false);
     size = static_cast<uint32_t>(st.st_size);
-    return 0;
+    return kDosOk;
 }
 
 uint16_t FileClose(DosFile& f) {
-    if (f.handle < 0) return 103;
+    if (f.handle < 0) return kDosFileNotOpen;
     const int fd = f.handle;
     f.handle = -1;
     if (close(fd) != 0 && errno != EINTR) return DosErrorFromErrno(errno, true);
-    return 0;
+    return kDosOk;
 }
 
 // Erases only a regular file that is not read-only: a link is not removed (nor its target), nor
@@ -231,9 +231,9 @@ uint16_t FileErase(const char* name) {
     const std::string host = HostName(name);
     struct stat st;
     if (lstat(host.c_str(), &st) != 0) return NameError(errno, name, true);
-    if (!S_ISREG(st.st_mode) || ReadOnly(st)) return 5;
+    if (!S_ISREG(st.st_mode) || ReadOnly(st)) return kDosAccessDenied;
     if (unlink(host.c_str()) != 0) return NameError(errno, name, true);
-    return 0;
+    return kDosOk;
 }
 
 bool LockCurrentDirectory() {
@@ -254,9 +254,9 @@ bool LockCurrentDirectory() {
 
 uint16_t FindFirst(const char* name) {
     const SplitName n = Split(name);
-    if (PathMissing(n)) return 3;
-    if (n.base.empty()) return 18;
-    if (n.base.find_first_of("*?") == std::string::npos && Exists(n.dir + n.base)) return 0;
+    if (PathMissing(n)) return kDosPathNotFound;
+    if (n.base.empty()) return kDosNoMoreFiles;
+    if (n.base.find_first_of("*?") == std::string::npos && Exists(n.dir + n.base)) return kDosOk;
     DIR* d = opendir(n.dir.empty() ? "." : n.dir.c_str());
     if (!d) return DosErrorFromErrno(errno, false) == 2 ? 3 : DosErrorFromErrno(errno, false);
     uint16_t result = 18;

@@ -1,11 +1,25 @@
-// DOS-style files in the current directory, every operation reporting a DOS error code
-// (0 = success): 2 file not found, 3 path not found, 4 too many open files, 5 access denied,
-// 6 invalid handle, 8 not enough memory, 18 no more files, 100 disk read error,
-// 101 disk write error (also a short write), 103 file not open, 150 write-protected.
+// DOS-style files in the current directory, every operation reporting a DOS error code.
 #pragma once
 #include <cstdint>
 
 namespace pc {
+
+// The codes the file operations report; the program's fatal-error report shows them as they are.
+enum : uint16_t {
+    kDosOk = 0,
+    kDosFileNotFound = 2,
+    kDosPathNotFound = 3,
+    kDosTooManyOpenFiles = 4,
+    kDosAccessDenied = 5,
+    kDosInvalidHandle = 6,
+    kDosNotEnoughMemory = 8,
+    kDosNoMoreFiles = 18,
+    kDosReadError = 100,
+    kDosWriteError = 101, // also a short write
+    kDosFileNotOpen = 103,
+    kDosWriteProtected = 150,
+    kDosCrcError = 154, // "CRC error in data": damaged data read back
+};
 
 struct DosFile {
     int handle = -1;
@@ -21,12 +35,12 @@ uint16_t FileCreate(const char* name, DosFile& f);                  // create or
 uint16_t FileOpen(const char* name, OpenMode mode, DosFile& f);
 // Reads up to count bytes; got receives the number read (less at the end of the file).
 uint16_t FileRead(DosFile& f, void* buffer, uint32_t count, uint32_t& got);
-uint16_t FileWrite(DosFile& f, const void* buffer, uint32_t count);  // all or error 101
+uint16_t FileWrite(DosFile& f, const void* buffer, uint32_t count);  // all or kDosWriteError
 uint16_t FileSeek(DosFile& f, uint32_t position);
 uint16_t FileSize(DosFile& f, uint32_t& size);
 uint16_t FileClose(DosFile& f);
 uint16_t FileErase(const char* name);
-// Looks for a directory entry of that name with any attributes: 0 found, 18 none.
+// Looks for a directory entry of that name with any attributes: kDosOk found, kDosNoMoreFiles none.
 uint16_t FindFirst(const char* name);
 
 // Takes an advisory lock on the current directory, held until the process ends, so that a

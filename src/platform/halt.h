@@ -20,6 +20,14 @@ constexpr uint16_t SourceId(const char* path) {
     return static_cast<uint16_t>((h >> 16) ^ (h & 0xFFFF));
 }
 
+// Run-time error codes the machine raises itself (the file operations report the DOS codes of
+// dosfile.h, which end the program with the same number).
+enum : int16_t {
+    kErrorHeapOverflow = 203,  // no block of the size asked for
+    kErrorInvalidPointer = 204, // a block given back that was never taken
+    kErrorUserBreak = 255,     // Ctrl+Break or Ctrl+C
+};
+
 // Thrown by every termination; caught only by RunProgram.
 struct ProgramExit {
     int16_t code;

@@ -57,7 +57,7 @@ void* HeapGet(uint32_t size, ErrorLocation where) {
         if (rest > 0) heap.free.emplace(at + need, rest);
         return heap.memory.data() + at;
     }
-    if (heap.cap - heap.top < need) RunError(203, where);
+    if (heap.cap - heap.top < need) RunError(kErrorHeapOverflow, where);
     const uint32_t at = heap.top;
     heap.top += need;
     return heap.memory.data() + at;
@@ -70,14 +70,14 @@ void HeapFree(void* block, uint32_t size) {
     const uint8_t* base = heap.memory.data();
     // A block that is not one of ours, or overlaps free space, is an invalid pointer operation.
     const ErrorLocation here = PC_HERE;
-    if (!p || p < base || p >= base + heap.top) RunError(204, here);
+    if (!p || p < base || p >= base + heap.top) RunError(kErrorInvalidPointer, here);
     const uint32_t at = static_cast<uint32_t>(p - base);
-    if (at % kGranule != 0 || len > heap.top - at) RunError(204, here);
+    if (at % kGranule != 0 || len > heap.top - at) RunError(kErrorInvalidPointer, here);
     auto next = heap.free.lower_bound(at);
-    if (next != heap.free.end() && next->first < at + len) RunError(204, here);
+    if (next != heap.free.end() && next->first < at + len) RunError(kErrorInvalidPointer, here);
     if (next != heap.free.begin()) {
         auto prev = std::prev(next);
-        if (prev->first + prev->second > at) RunError(204, here);
+        if (prev->first + prev->second > at) RunError(kErrorInvalidPointer, here);
     }
 
     uint32_t start = at, length = len;

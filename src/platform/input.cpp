@@ -17,7 +17,7 @@ namespace pc {
     ConsoleWrite('^');
     ConsoleWrite('C');
     ConsoleLineEnd();
-    Halt(255);
+    Halt(kErrorUserBreak);
 }
 
 bool KeyPressed() {
