@@ -46,7 +46,7 @@ bool PathMissing(const SplitName& n) {
 
 std::string HostName(const char* name) {
     const SplitName n = Split(name);
-    const std::string exact = n.dir + n.base;
+    std::string exact = n.dir + n.base;
     if (n.base.empty() || Exists(exact)) return exact;
     DIR* d = opendir(n.dir.empty() ? "." : n.dir.c_str());
     if (!d) return exact;

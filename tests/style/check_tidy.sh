@@ -6,7 +6,7 @@ top=$1
 build=$2
 command -v run-clang-tidy >/dev/null || { echo "FAIL: run-clang-tidy (clang-tidy) is not installed"; exit 1; }
 [ -f "$build/compile_commands.json" ] || { echo "FAIL: no compile_commands.json in $build"; exit 1; }
-out=$(run-clang-tidy -p "$build" -j "$(nproc)" -quiet -warnings-as-errors='*' "$top/(src|tools)/" 2>&1)
+out=$(run-clang-tidy -p "$build" -j "$(nproc)" -quiet "$top/(src|tools)/" 2>&1)
 status=$?
 if ((status != 0)) || grep -q -E 'warning:|error:' <<<"$out"; then
     grep -E -A3 'warning:|error:' <<<"$out" | head -n 200

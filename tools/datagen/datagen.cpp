@@ -396,7 +396,7 @@ std::string FrameSource(const std::array<uint8_t, kLogoBytes>& logo,
     for (int row = 0; row < kLogoRows; ++row) {
         for (int half = 0; half < 2; ++half) {
             out += "    ";
-            AppendBytes(out, &logo[static_cast<size_t>(row * 160 + half * 80)], 80);
+            AppendBytes(out, &logo[static_cast<size_t>(row) * 160 + static_cast<size_t>(half) * 80], 80);
             out += "\n";
         }
     }

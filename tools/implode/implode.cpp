@@ -264,7 +264,8 @@ std::vector<uint8_t> RunAwareLengths(const std::vector<uint32_t>& counts, double
         for (size_t i = j; i-- > 0;) {
             const size_t size = j - i;
             const double used = static_cast<double>(prefix[j] - prefix[i]);
-            const double head = best[i] + 8.0 * static_cast<double>((size + 15) / 16);
+            const size_t runs = (size + 15) / 16; // a run covers at most 16 lengths
+            const double head = best[i] + 8.0 * static_cast<double>(runs);
             if (head >= best[j]) continue;
             // used * l + lambda * size * 2^(16 - l) is least at the smallest l with
             // 2^(15 - l) <= used / (lambda * size).
