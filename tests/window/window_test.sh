@@ -5,9 +5,11 @@
 set -u
 diskmag=$1
 closewin=${2:-}
+# The test command installs every one of these: a missing one is a failure, not a reason to skip.
 for tool in Xvfb xdotool /usr/bin/import /usr/bin/convert; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
+[ -n "$closewin" ] && [ -x "$closewin" ] || { echo "FAIL: no close helper (closewin: libX11 not found?)"; exit 1; }
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -99,19 +101,15 @@ t1=$(date +%s%N)
 echo "Esc: exit 0 after $(( (t1 - t0) / 1000000 )) ms, closing lines: $(head -1 "$work/out1.txt")"
 
 # 2. The window's close button in the main menu.
-if [ -n "$closewin" ]; then
-    start_app 2
-    wait_for_menu
-    xdotool key --window "$wid" Up Return   # "No Music": the title picture, then the main menu
-    sleep 1
-    xdotool key --window "$wid" Return
-    sleep 2
-    "$closewin" "$wid"
-    wait_exit 2
-    echo "close button: exit 0"
-else
-    echo "close-button part skipped: no closewin helper"
-fi
+start_app 2
+wait_for_menu
+xdotool key --window "$wid" Up Return   # "No Music": the title picture, then the main menu
+sleep 1
+xdotool key --window "$wid" Return
+sleep 2
+"$closewin" "$wid" || fail "the close helper could not ask the window to close"
+wait_exit 2
+echo "close button: exit 0"
 # 3. Ctrl+Break in a menu: the error report with code 255, exit 0, the issue files left behind.
 start_app 3
 wait_for_menu
