@@ -1,61 +1,80 @@
 // Painting a frame into the renderer.
+//
+// SDL's renderer has no shaders, and under software OpenGL every pass the renderer makes costs
+// as much as the whole rest of a frame. So the sharp part of the default scaling (whole
+// multiples, nearest neighbour) is done here on the processor, straight into the one streaming
+// texture, and the renderer makes only the single smooth stretch to the 4:3 rectangle. A
+// placement of whole factors (--integer-scale) needs no stretch: the native frame is drawn with
+// nearest neighbour.
 #include "platform/sdl/presenter.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace pc::sdl {
 
-void Paint(Presenter& p, const uint8_t* indices, int w, int h, const uint32_t colour[256], bool changed,
-           bool integerScale) {
-    if (changed || !p.frame) {
-        if (w != p.frameW || h != p.frameH || !p.frame) {
-            if (p.frame) SDL_DestroyTexture(p.frame);
-            p.frame = SDL_CreateTexture(p.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-            SDL_SetTextureScaleMode(p.frame, SDL_ScaleModeNearest);
-            p.frameW = w;
-            p.frameH = h;
+void EnlargeWhole(const uint32_t* src, int w, int h, int kx, int ky, uint32_t* dst, int dstPitch) {
+    const int rowW = kx * w;
+    for (int y = 0; y < h; ++y) {
+        uint32_t* first = dst + static_cast<size_t>(y) * ky * dstPitch;
+        const uint32_t* in = src + static_cast<size_t>(y) * w;
+        if (kx == 1) {
+            std::memcpy(first, in, static_cast<size_t>(w) * 4);
+        } else {
+            for (int x = 0; x < w; ++x) std::fill_n(first + x * kx, kx, in[x]);
         }
-        p.argb.resize(static_cast<size_t>(w) * h);
-        for (size_t i = 0; i < p.argb.size(); ++i) p.argb[i] = colour[indices[i]];
-        SDL_UpdateTexture(p.frame, nullptr, p.argb.data(), w * 4);
-    }
-    w = p.frameW;
-    h = p.frameH;
-    int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(p.renderer, &outW, &outH);
-    const Placement place = Place(outW, outH, w, h, integerScale);
-    const SDL_Rect dst{place.dst.x, place.dst.y, place.dst.w, place.dst.h};
-    SDL_SetRenderTarget(p.renderer, nullptr);
-    SDL_SetRenderDrawColor(p.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(p.renderer);
-    const int kx = place.kx, ky = place.ky;
-    if (place.whole || !SDL_RenderTargetSupported(p.renderer)) {
-        SDL_SetTextureScaleMode(p.frame, place.whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-        SDL_RenderCopy(p.renderer, p.frame, nullptr, &dst);
-    } else {
-        // Sharp pixels: whole multiples with nearest neighbour, then one smooth pass to the
-        // exact rectangle.
-        if (!p.upscaled || p.upW != kx * w || p.upH != ky * h) {
-            if (p.upscaled) SDL_DestroyTexture(p.upscaled);
-            p.upscaled =
-                SDL_CreateTexture(p.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kx * w, ky * h);
-            SDL_SetTextureScaleMode(p.upscaled, SDL_ScaleModeLinear);
-            p.upW = kx * w;
-            p.upH = ky * h;
-        }
-        SDL_SetRenderTarget(p.renderer, p.upscaled);
-        SDL_SetTextureScaleMode(p.frame, SDL_ScaleModeNearest);
-        SDL_RenderCopy(p.renderer, p.frame, nullptr, nullptr);
-        SDL_SetRenderTarget(p.renderer, nullptr);
-        SDL_RenderCopy(p.renderer, p.upscaled, nullptr, &dst);
+        for (int r = 1; r < ky; ++r)
+            std::memcpy(first + static_cast<size_t>(r) * dstPitch, first, static_cast<size_t>(rowW) * 4);
     }
 }
 
+void Paint(Presenter& p, const uint8_t* indices, int w, int h, const uint32_t colour[256], bool changed,
+           bool integerScale) {
+    if (changed || p.argb.empty()) {
+        p.argb.resize(static_cast<size_t>(w) * h);
+        for (size_t i = 0; i < p.argb.size(); ++i) p.argb[i] = colour[indices[i]];
+        p.frameW = w;
+        p.frameH = h;
+        p.stale = true;
+    }
+    w = p.frameW;
+    h = p.frameH;
+    if (w <= 0 || h <= 0) return;
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(p.renderer, &outW, &outH);
+    const Placement place = Place(outW, outH, w, h, integerScale);
+    const int kx = place.whole ? 1 : place.kx, ky = place.whole ? 1 : place.ky;
+    if (!p.texture || p.textureW != kx * w || p.textureH != ky * h) {
+        if (p.texture) SDL_DestroyTexture(p.texture);
+        p.texture =
+            SDL_CreateTexture(p.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kx * w, ky * h);
+        p.textureW = kx * w;
+        p.textureH = ky * h;
+        p.stale = true;
+    }
+    if (!p.texture) return;
+    if (p.stale) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(p.texture, nullptr, &pixels, &pitch) == 0) {
+            EnlargeWhole(p.argb.data(), w, h, kx, ky, static_cast<uint32_t*>(pixels), pitch / 4);
+            SDL_UnlockTexture(p.texture);
+            p.stale = false;
+        }
+    }
+    SDL_SetTextureScaleMode(p.texture, place.whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    const SDL_Rect dst{place.dst.x, place.dst.y, place.dst.w, place.dst.h};
+    SDL_SetRenderDrawColor(p.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(p.renderer);
+    SDL_RenderCopy(p.renderer, p.texture, nullptr, &dst);
+}
+
 void Destroy(Presenter& p) {
-    if (p.upscaled) SDL_DestroyTexture(p.upscaled);
-    if (p.frame) SDL_DestroyTexture(p.frame);
-    p.upscaled = p.frame = nullptr;
-    p.frameW = p.frameH = p.upW = p.upH = 0;
+    if (p.texture) SDL_DestroyTexture(p.texture);
+    p.texture = nullptr;
+    p.textureW = p.textureH = p.frameW = p.frameH = 0;
+    p.argb.clear();
+    p.stale = true;
 }
 
 } // namespace pc::sdl

@@ -12,10 +12,11 @@ namespace pc::sdl {
 
 struct Presenter {
     SDL_Renderer* renderer = nullptr;
-    SDL_Texture* frame = nullptr;      // the native frame
-    SDL_Texture* upscaled = nullptr;   // the frame at whole multiples, nearest neighbour
-    int frameW = 0, frameH = 0, upW = 0, upH = 0;
-    std::vector<uint32_t> argb;
+    SDL_Texture* texture = nullptr;    // what the renderer draws: the frame, enlarged or not
+    int textureW = 0, textureH = 0;
+    int frameW = 0, frameH = 0;
+    std::vector<uint32_t> argb;        // the native frame through the colour table
+    bool stale = true;                 // the texture does not hold argb yet
 };
 
 // Paints the frame (w x h palette indices, colour: ARGB of each index) into the renderer's
@@ -24,5 +25,9 @@ struct Presenter {
 void Paint(Presenter& p, const uint8_t* indices, int w, int h, const uint32_t colour[256], bool changed,
            bool integerScale);
 void Destroy(Presenter& p);
+
+// Nearest-neighbour enlargement by whole factors: src (w x h) into dst, kx * w pixels a row
+// at dst_pitch pixels a row, ky * h rows.
+void EnlargeWhole(const uint32_t* src, int w, int h, int kx, int ky, uint32_t* dst, int dstPitch);
 
 } // namespace pc::sdl

@@ -65,7 +65,7 @@ void Present(bool force) {
     if (!changed && !W.redraw && !force) return;
     int w = 0, h = 0;
     uint32_t colour[256];
-    if (changed || !W.presenter.frame) {
+    if (changed || W.presenter.argb.empty()) {
         RenderIndices(W.indices, w, h);
         // Through the DAC once per entry, then once per pixel.
         const auto& dac = TheMachine().dac;
@@ -310,7 +310,8 @@ bool Open(const Options& options, std::string& error) {
         SDL_Quit();
         return false;
     }
-    W.renderer = SDL_CreateRenderer(W.window, -1, SDL_RENDERER_TARGETTEXTURE);
+    // One streaming texture is all the presenter draws with: any renderer will do.
+    W.renderer = SDL_CreateRenderer(W.window, -1, 0);
     if (!W.renderer) W.renderer = SDL_CreateRenderer(W.window, -1, SDL_RENDERER_SOFTWARE);
     W.presenter.renderer = W.renderer;
     if (!W.renderer) {
