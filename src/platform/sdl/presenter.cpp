@@ -8,25 +8,9 @@
 // nearest neighbour.
 #include "platform/sdl/presenter.h"
 
-#include <algorithm>
-#include <cstring>
+#include "platform/present.h"
 
 namespace pc::sdl {
-
-void EnlargeWhole(const uint32_t* src, int w, int h, int kx, int ky, uint32_t* dst, int dstPitch) {
-    const int rowW = kx * w;
-    for (int y = 0; y < h; ++y) {
-        uint32_t* first = dst + static_cast<size_t>(y) * ky * dstPitch;
-        const uint32_t* in = src + static_cast<size_t>(y) * w;
-        if (kx == 1) {
-            std::memcpy(first, in, static_cast<size_t>(w) * 4);
-        } else {
-            for (int x = 0; x < w; ++x) std::fill_n(first + x * kx, kx, in[x]);
-        }
-        for (int r = 1; r < ky; ++r)
-            std::memcpy(first + static_cast<size_t>(r) * dstPitch, first, static_cast<size_t>(rowW) * 4);
-    }
-}
 
 void Paint(Presenter& p, const uint8_t* indices, int w, int h, const uint32_t colour[256], bool changed,
            bool integerScale) {

@@ -26,8 +26,4 @@ void Paint(Presenter& p, const uint8_t* indices, int w, int h, const uint32_t co
            bool integerScale);
 void Destroy(Presenter& p);
 
-// Nearest-neighbour enlargement by whole factors: src (w x h) into dst, kx * w pixels a row
-// at dst_pitch pixels a row, ky * h rows.
-void EnlargeWhole(const uint32_t* src, int w, int h, int kx, int ky, uint32_t* dst, int dstPitch);
-
 } // namespace pc::sdl

@@ -33,6 +33,7 @@ struct WindowState {
     bool redraw = true;                // the window needs painting even if the frame is the same
     bool suppressText = false;         // the key went in as an Alt or Ctrl combination
     uint64_t lastPresent = 0;
+    uint64_t titleUntil = 0;           // when the title stops naming the saved shot (0: it does not)
     SDL_AudioDeviceID audio = 0;
     int audioRate = 0;
     std::atomic<uint16_t> speakerFreq{0};
@@ -82,11 +83,24 @@ void Present(bool force) {
     W.lastPresent = Now();
 }
 
-// F12: the screen at its native size, under a name that is not taken yet.
+constexpr const char* kTitle = "VOK 93-10 - diskmag";
+constexpr uint64_t kSavedTitleMicros = 2000000;   // how long the title names a saved shot
+
+// Back to the plain title once the saved shot has been named long enough.
+void RestoreTitle() {
+    if (W.titleUntil && Now() >= W.titleUntil) {
+        SDL_SetWindowTitle(W.window, kTitle);
+        W.titleUntil = 0;
+    }
+}
+
+// F12: the screen at its native size (with its pixels' shape recorded) under a name that is
+// not taken yet, and beside it the same at 4:3 as the window shows it. The title names them.
 void SaveScreenshot() {
     for (int n = 1; n < 10000; ++n) {
-        char name[32];
+        char name[32], wide[40];
         std::snprintf(name, sizeof name, "diskmag-%04d.png", n);
+        std::snprintf(wide, sizeof wide, "diskmag-%04d-4x3.png", n);
         const int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL, 0644);
         if (fd < 0) {
             if (errno == EEXIST) continue;
@@ -95,7 +109,13 @@ void SaveScreenshot() {
         }
         ::close(fd);
         std::string error;
-        if (!SavePng(name, error)) std::fprintf(stderr, "diskmag: %s\n", error.c_str());
+        if (!SavePng(name, error) || !SavePngFourThree(wide, error)) {
+            std::fprintf(stderr, "diskmag: %s\n", error.c_str());
+            return;
+        }
+        const std::string title = std::string("Saved ") + name + " and " + wide + " - " + kTitle;
+        SDL_SetWindowTitle(W.window, title.c_str());
+        W.titleUntil = Now() + kSavedTitleMicros;
         return;
     }
 }
@@ -227,6 +247,7 @@ void Handle(const SDL_Event& e) {
 void Pump() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(e);
+    RestoreTitle();
 }
 
 // Waits until `deadline` (backend clock), handling events as they come, presenting at each
@@ -237,6 +258,7 @@ void WaitUntil(uint64_t deadline, bool untilEvent, bool compared) {
     for (;;) {
         const uint64_t now = Now();
         if (now >= deadline) return;
+        RestoreTitle();
         if (now >= W.lastPresent + RefreshPeriod() && (!compared || W.redraw)) {
             Present(false);
             compared = true;
@@ -303,7 +325,7 @@ bool Open(const Options& options, std::string& error) {
             if (width <= 320) break;
         }
     }
-    W.window = SDL_CreateWindow("VOK 93-10 - diskmag", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+    W.window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                 height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!W.window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
@@ -351,6 +373,7 @@ void Close() {
     W.audio = 0;
     W.renderer = nullptr;
     W.window = nullptr;
+    W.titleUntil = 0;
     SDL_Quit();
     // As DOS leaves the text screen at the prompt.
     if (Display().kind == DisplayKind::Text) PrintTextScreen(stdout, isatty(STDOUT_FILENO) != 0);
