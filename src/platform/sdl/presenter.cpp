@@ -27,16 +27,23 @@ void Paint(Presenter& p, const uint8_t* indices, int w, int h, const uint32_t co
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(p.renderer, &outW, &outH);
     const Placement place = Place(outW, outH, w, h, integerScale);
-    const int kx = place.whole ? 1 : place.kx, ky = place.whole ? 1 : place.ky;
+    int kx = place.whole ? 1 : place.kx, ky = place.whole ? 1 : place.ky;
     if (!p.texture || p.textureW != kx * w || p.textureH != ky * h) {
         if (p.texture) SDL_DestroyTexture(p.texture);
         p.texture =
             SDL_CreateTexture(p.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kx * w, ky * h);
+        if (!p.texture && (kx > 1 || ky > 1)) {
+            // Larger than the renderer takes (a huge window): the native frame, smoothed.
+            kx = ky = 1;
+            p.texture = SDL_CreateTexture(p.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        }
         p.textureW = kx * w;
         p.textureH = ky * h;
         p.stale = true;
     }
     if (!p.texture) return;
+    kx = p.textureW / w;
+    ky = p.textureH / h;
     if (p.stale) {
         void* pixels = nullptr;
         int pitch = 0;
