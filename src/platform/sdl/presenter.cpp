@@ -1,7 +1,8 @@
 // Painting a frame into the renderer.
 //
-// SDL's renderer has no shaders, and under software OpenGL every pass the renderer makes costs
-// as much as the whole rest of a frame. So the sharp part of the default scaling (whole
+// SDL's renderer has no shaders, and under software OpenGL each pass the renderer makes is a
+// large part of a frame's cost (a render-target pass for the sharp stage took a quarter of it
+// under Xvfb). So the sharp part of the default scaling (whole
 // multiples, nearest neighbour) is done here on the processor, straight into the one streaming
 // texture, and the renderer makes only the single smooth stretch to the 4:3 rectangle. A
 // placement of whole factors (--integer-scale) needs no stretch: the native frame is drawn with
