@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
+#include <numeric>
 
 #include "platform/cp437.h"
 #include "platform/machine.h"
@@ -146,21 +148,146 @@ void MarkFramePresented() {
     FrameParts([&](const uint8_t* data, size_t size) { presented.insert(presented.end(), data, data + size); });
 }
 
-bool SavePng(const std::string& path, std::string& error) {
-    std::vector<uint8_t> rgb;
-    int width = 0, height = 0;
-    RenderRgb(rgb, width, height);
+void EnlargeWhole(const uint32_t* src, int w, int h, int kx, int ky, uint32_t* dst, int dstPitch) {
+    const size_t rowBytes = static_cast<size_t>(kx) * w * 4;
+    for (int y = 0; y < h; ++y) {
+        uint32_t* first = dst + static_cast<size_t>(y) * ky * dstPitch;
+        const uint32_t* in = src + static_cast<size_t>(y) * w;
+        if (kx == 1)
+            std::memcpy(first, in, rowBytes);
+        else
+            for (int x = 0; x < w; ++x) std::fill_n(first + x * kx, kx, in[x]);
+        for (int r = 1; r < ky; ++r) std::memcpy(first + static_cast<size_t>(r) * dstPitch, first, rowBytes);
+    }
+}
+
+void PixelsPerUnit(int width, int height, uint32_t& across, uint32_t& down) {
+    // Shown 4 units wide and 3 high: width / 4 pixels a unit across, height / 3 down.
+    const uint32_t a = 3u * static_cast<uint32_t>(width), d = 4u * static_cast<uint32_t>(height);
+    const uint32_t g = std::gcd(a, d);
+    across = g ? a / g : 1;
+    down = g ? d / g : 1;
+}
+
+void RenderFourThree(std::vector<uint8_t>& rgb, int& width, int& height) {
+    std::vector<uint8_t> indices;
+    int w = 0, h = 0;
+    RenderIndices(indices, w, h);
+    const auto& dac = TheMachine().dac;
+    std::vector<uint32_t> native(indices.size());
+    for (size_t i = 0; i < indices.size(); ++i) {
+        const uint8_t* c = &dac[3 * indices[i]];
+        native[i] = uint32_t(Level8(c[0])) << 16 | uint32_t(Level8(c[1])) << 8 | Level8(c[2]);
+    }
+    width = kFourThreeWidth;
+    height = kFourThreeHeight;
+    rgb.assign(static_cast<size_t>(width) * height * 3, 0);
+    if (w <= 0 || h <= 0) return;
+    const int kx = std::max(1, width / w), ky = std::max(1, height / h);
+    const int sw = kx * w, sh = ky * h;
+    std::vector<uint32_t> sharp(static_cast<size_t>(sw) * sh);
+    EnlargeWhole(native.data(), w, h, kx, ky, sharp.data(), sw);
+    // The smooth pass samples between the centres of the two nearest pixels on each axis, the
+    // edge pixels repeated beyond the border, as the renderer's linear filter does.
+    struct Tap {
+        int a, b;
+        int f;   // weight of b in 256ths
+    };
+    auto taps = [](int out, int in) {
+        std::vector<Tap> t(static_cast<size_t>(out));
+        for (int i = 0; i < out; ++i) {
+            const double u = (i + 0.5) * in / out - 0.5;
+            const int a = static_cast<int>(std::floor(u));
+            const int f = static_cast<int>(std::lround((u - a) * 256));
+            t[i] = {std::clamp(a, 0, in - 1), std::clamp(a + 1, 0, in - 1), f};
+        }
+        return t;
+    };
+    const std::vector<Tap> tx = taps(width, sw), ty = taps(height, sh);
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* row0 = &sharp[static_cast<size_t>(ty[y].a) * sw];
+        const uint32_t* row1 = &sharp[static_cast<size_t>(ty[y].b) * sw];
+        const int fy = ty[y].f;
+        uint8_t* out = &rgb[static_cast<size_t>(y) * width * 3];
+        for (int x = 0; x < width; ++x) {
+            const Tap& t = tx[x];
+            for (int c = 0; c < 3; ++c) {
+                const int shift = 16 - 8 * c;
+                auto at = [shift](uint32_t p) { return static_cast<int>((p >> shift) & 0xFF); };
+                const int top = at(row0[t.a]) * (256 - t.f) + at(row0[t.b]) * t.f;
+                const int bottom = at(row1[t.a]) * (256 - t.f) + at(row1[t.b]) * t.f;
+                out[3 * x + c] = static_cast<uint8_t>((top * (256 - fy) + bottom * fy + 32768) >> 16);
+            }
+        }
+    }
+}
+
+namespace {
+
+uint32_t Crc32(const uint8_t* data, size_t size) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void PutBig32(uint8_t* p, uint32_t v) {
+    p[0] = static_cast<uint8_t>(v >> 24);
+    p[1] = static_cast<uint8_t>(v >> 16);
+    p[2] = static_cast<uint8_t>(v >> 8);
+    p[3] = static_cast<uint8_t>(v);
+}
+
+// RGB rows as a PNG file with a pHYs chunk (across, down pixels per unspecified unit). The
+// simplified writer has no pHYs, so the chunk is put in after IHDR, which is always the 25
+// bytes after the 8-byte signature; pHYs must come before the image data.
+bool WritePng(const std::string& path, const std::vector<uint8_t>& rgb, int width, int height, uint32_t across,
+              uint32_t down, std::string& error) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(width);
     image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGB;
-    if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr)) {
+    png_alloc_size_t size = 0;
+    if (!png_image_write_get_memory_size(image, size, 0, rgb.data(), 0, nullptr)) {
         error = path + ": " + image.message;
         return false;
     }
-    return true;
+    std::vector<uint8_t> png(size);
+    if (!png_image_write_to_memory(&image, png.data(), &size, 0, rgb.data(), 0, nullptr)) {
+        error = path + ": " + image.message;
+        return false;
+    }
+    png.resize(size);
+    constexpr size_t kAfterHeader = 8 + 25;
+    uint8_t phys[4 + 4 + 9 + 4] = {0, 0, 0, 9, 'p', 'H', 'Y', 's'};
+    PutBig32(phys + 8, across);
+    PutBig32(phys + 12, down);
+    phys[16] = 0;   // unit unknown: the values give the aspect only
+    PutBig32(phys + 17, Crc32(phys + 4, 4 + 9));
+    png.insert(png.begin() + kAfterHeader, phys, phys + sizeof phys);
+    return WriteWhole(path, png.data(), png.size(), error);
+}
+
+} // namespace
+
+bool SavePng(const std::string& path, std::string& error) {
+    std::vector<uint8_t> rgb;
+    int width = 0, height = 0;
+    RenderRgb(rgb, width, height);
+    uint32_t across = 1, down = 1;
+    PixelsPerUnit(width, height, across, down);
+    return WritePng(path, rgb, width, height, across, down, error);
+}
+
+bool SavePngFourThree(const std::string& path, std::string& error) {
+    std::vector<uint8_t> rgb;
+    int width = 0, height = 0;
+    RenderFourThree(rgb, width, height);
+    return WritePng(path, rgb, width, height, 1, 1, error);
 }
 
 bool SaveDump(const std::string& base, std::string& error) {

@@ -24,6 +24,22 @@ inline uint8_t Level8(uint8_t level6) {
     return static_cast<uint8_t>((level6 << 2) | (level6 >> 4));
 }
 
+// Nearest-neighbour enlargement by whole factors: src (w x h pixels) into dst, kx * w pixels a
+// row at dst_pitch pixels a row, ky * h rows. The sharp part of showing a frame at 4:3.
+void EnlargeWhole(const uint32_t* src, int w, int h, int kx, int ky, uint32_t* dst, int dstPitch);
+
+// A frame of w x h shown at 4:3 has pixels of this shape, given as a PNG pHYs chunk gives it:
+// pixels per unit across and down (the unit unspecified), in lowest terms. 360x480 is 9:16
+// (each pixel 16:9 wide), 320x200 and 640x400 are 6:5 (each pixel 5:6, taller than wide).
+void PixelsPerUnit(int width, int height, uint32_t& across, uint32_t& down);
+
+// The size of the 4:3 screen shot: the interface layout's 480 lines at 2.25 each.
+constexpr int kFourThreeWidth = 1440, kFourThreeHeight = 1080;
+// The displayed frame as a kFourThreeWidth x kFourThreeHeight window shows it: enlarged by the
+// largest whole factors that fit, then stretched smoothly (bilinear, at pixel centres) to the
+// exact size. Three bytes a pixel.
+void RenderFourThree(std::vector<uint8_t>& rgb, int& width, int& height);
+
 // Presenting only when something changed: the displayed frame (mode, DAC and the visible part
 // of video or text memory) compared with the one last marked as presented. Video memory is
 // written directly by the program, so the comparison, not MarkDirty, decides.
@@ -33,7 +49,10 @@ void MarkFramePresented();
 // Captures. Each returns false with a one-line reason in `error`.
 // The whole of data as the file at path (created or truncated).
 bool WriteWhole(const std::string& path, const void* data, size_t size, std::string& error);
+// The frame at its native size, with a pHYs chunk giving the pixels' 4:3 shape.
 bool SavePng(const std::string& path, std::string& error);
+// The frame as RenderFourThree gives it (square pixels).
+bool SavePngFourThree(const std::string& path, std::string& error);
 // base + ".pgm" (binary P5 of the palette indices) and base + ".pal" (the 768 DAC bytes).
 bool SaveDump(const std::string& base, std::string& error);
 // The 80x25 text screen as 25 UTF-8 lines, trailing blanks trimmed.

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Starts diskmag in a real window under its own Xvfb, waits for the music menu, checks it on a
-# screenshot, measures the idle processor use, then ends it once with Esc and once with the
-# window's close button: both must exit 0 and leave the closing lines on standard output.
+# screenshot, measures the idle processor use, takes a screen shot with F12 (the files and the
+# title that names them), then ends it once with Esc and once with the window's close button:
+# both must exit 0 and leave the closing lines on standard output. Also Ctrl+Break, and
+# --integer-scale in a 1280x960 window.
 set -u
 diskmag=$1
 closewin=${2:-}
+# The test command installs every one of these: a missing one is a failure, not a reason to skip.
 for tool in Xvfb xdotool /usr/bin/import /usr/bin/convert; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
+[ -n "$closewin" ] && [ -x "$closewin" ] || { echo "FAIL: no close helper (closewin: libX11 not found?)"; exit 1; }
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -21,7 +25,7 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
@@ -33,21 +37,23 @@ pixel() { /usr/bin/convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*
 
 start_app() {
     mkdir -p "$work/run$1" && cd "$work/run$1" || exit 1
-    "$diskmag" >"$work/out$1.txt" 2>"$work/err$1.txt" &
+    "$diskmag" "${@:2}" >"$work/out$1.txt" 2>"$work/err$1.txt" &
     app_pid=$!
     wid=$(timeout 20 xdotool search --sync --name "VOK 93-10") || fail "no window appeared"
     wid=$(echo "$wid" | head -1)
 }
 
 # The music menu is up when the window shows the menu panel's grey face in the middle and
-# the dark red bands at the bottom. The window is 960x720: layout pixel (x, y) is at
-# (x * 960 / 360, y * 720 / 480).
+# the dark red bands at the bottom. The picture is at X Y, W x H in the window (by default the
+# whole 960x720 window): layout pixel (x, y) is at (X + x * W / 360, Y + y * H / 480).
 wait_for_menu() {
+    local x0=${1:-0} y0=${2:-0} w=${3:-960} h=${4:-720}
     local t0=$SECONDS
     while ((SECONDS - t0 < 30)); do
         /usr/bin/import -window "$wid" "$work/shot.png" 2>/dev/null || { sleep 0.3; continue; }
-        read -r r g b <<<"$(pixel "$work/shot.png" 773 375)"   # panel face at layout (290, 250)
-        read -r br bg bb <<<"$(pixel "$work/shot.png" 20 712)"  # band at layout (7, 475)
+        # panel face at layout (290, 250), band at layout (7, 475)
+        read -r r g b <<<"$(pixel "$work/shot.png" $((x0 + 290 * w / 360)) $((y0 + 250 * h / 480)))"
+        read -r br bg bb <<<"$(pixel "$work/shot.png" $((x0 + 7 * w / 360)) $((y0 + 475 * h / 480)))"
         if ((r > 180 && r < 210 && g > 180 && g < 210 && b > 180 && b < 210 && br > 200 && bg < 30)); then
             return 0
         fi
@@ -91,6 +97,27 @@ after=$(ticks)
 cpu=$(( (after - before) * 100 * 100 / (3 * hz) ))   # hundredths of a percent
 echo "idle processor use in the menu: $((cpu / 100)).$((cpu % 100 / 10))% of one core"
 ((cpu < 1000)) || fail "the waiting menu keeps a core busy ($((cpu / 100))%)"
+# F12: the native shot with its pixel shape (pHYs 9:16: pixels 16:9 wide) and the 4:3 one,
+# both named in the title for two seconds.
+title="VOK 93-10 - diskmag"
+saved="Saved diskmag-0001.png and diskmag-0001-4x3.png - $title"
+xdotool key --window "$wid" F12
+for _ in $(seq 20); do [ "$(xdotool getwindowname "$wid")" = "$saved" ] && break; sleep 0.1; done
+[ "$(xdotool getwindowname "$wid")" = "$saved" ] || fail "F12: title \"$(xdotool getwindowname "$wid")\""
+shot_info=$(/usr/bin/identify -format '%w %h %x %y' diskmag-0001.png 2>&1)
+[ "$shot_info" = "360 480 9 16" ] || fail "F12: native shot: $shot_info (expected 360x480, pHYs 9 16)"
+shot_info=$(/usr/bin/identify -format '%w %h' diskmag-0001-4x3.png 2>&1)
+[ "$shot_info" = "1440 1080" ] || fail "F12: 4:3 shot: $shot_info"
+# The 4:3 shot shows what the window shows: the panel face and the band.
+read -r r g b <<<"$(pixel diskmag-0001-4x3.png 1160 562)"
+read -r br bg bb <<<"$(pixel diskmag-0001-4x3.png 28 1068)"
+((r > 180 && r < 210 && g > 180 && g < 210 && br > 200 && bg < 30)) ||
+    fail "F12: 4:3 shot is not the menu (panel $r $g $b, band $br $bg $bb)"
+sleep 1
+[ "$(xdotool getwindowname "$wid")" = "$saved" ] || fail "F12: the title went back before two seconds"
+sleep 1.5
+[ "$(xdotool getwindowname "$wid")" = "$title" ] || fail "F12: title not restored: \"$(xdotool getwindowname "$wid")\""
+echo "F12: diskmag-0001.png (360x480, pHYs 9:16) and diskmag-0001-4x3.png (1440x1080), title restored"
 t0=$(date +%s%N)
 xdotool key --window "$wid" Escape
 wait_exit 1
@@ -99,19 +126,15 @@ t1=$(date +%s%N)
 echo "Esc: exit 0 after $(( (t1 - t0) / 1000000 )) ms, closing lines: $(head -1 "$work/out1.txt")"
 
 # 2. The window's close button in the main menu.
-if [ -n "$closewin" ]; then
-    start_app 2
-    wait_for_menu
-    xdotool key --window "$wid" Up Return   # "No Music": the title picture, then the main menu
-    sleep 1
-    xdotool key --window "$wid" Return
-    sleep 2
-    "$closewin" "$wid"
-    wait_exit 2
-    echo "close button: exit 0"
-else
-    echo "close-button part skipped: no closewin helper"
-fi
+start_app 2
+wait_for_menu
+xdotool key --window "$wid" Up Return   # "No Music": the title picture, then the main menu
+sleep 1
+xdotool key --window "$wid" Return
+sleep 2
+"$closewin" "$wid" || fail "the close helper could not ask the window to close"
+wait_exit 2
+echo "close button: exit 0"
 # 3. Ctrl+Break in a menu: the error report with code 255, exit 0, the issue files left behind.
 start_app 3
 wait_for_menu
@@ -123,4 +146,17 @@ app_pid=""
 [ "$code" -eq 0 ] || fail "break: exit code $code"
 grep -q "Runtime Error : 255 \[Unknown Error code\] at 0:0" "$work/out3.txt" || fail "break: no report: $(cat "$work/out3.txt")"
 echo "Ctrl+Break: the error report, exit 0"
+
+# 4. --integer-scale in a 1280x960 window: 720x480 (twice across, once down: 1.5, within 15%
+# of 4:3) in the middle, black around it; 1080x960 would be 16% too narrow.
+start_app 4 --integer-scale
+xdotool windowsize "$wid" 1280 960
+wait_for_menu 280 240 720 480
+for p in "279 600" "1000 239" "640 720" "1001 400"; do
+    read -r r g b <<<"$(pixel "$work/shot.png" $p)"
+    ((r + g + b == 0)) || fail "integer scale: ($p) outside the picture is $r $g $b, not black"
+done
+echo "integer scale at 1280x960: 720x480 at (280, 240)"
+kill -TERM "$app_pid"
+wait_exit 4
 echo "PASS"

@@ -19,6 +19,8 @@
 #include "platform/cp437.h"
 #include "platform/machine.h"
 #include "platform/present.h"
+#include "platform/sdl/presenter.h"
+#include "platform/sdl/scaling.h"
 
 namespace pc::sdl {
 namespace {
@@ -27,18 +29,16 @@ struct WindowState {
     Options options;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Texture* frame = nullptr;      // the native frame
-    SDL_Texture* upscaled = nullptr;   // the frame at whole multiples, nearest neighbour
-    int frameW = 0, frameH = 0, upW = 0, upH = 0;
+    Presenter presenter;
     bool redraw = true;                // the window needs painting even if the frame is the same
     bool suppressText = false;         // the key went in as an Alt or Ctrl combination
     uint64_t lastPresent = 0;
+    uint64_t titleUntil = 0;           // when the title stops naming the saved shot (0: it does not)
     SDL_AudioDeviceID audio = 0;
     int audioRate = 0;
     std::atomic<uint16_t> speakerFreq{0};
     double phase = 0;
     std::vector<uint8_t> indices;
-    std::vector<uint32_t> argb;
 };
 
 WindowState W;
@@ -60,101 +60,47 @@ uint64_t NextRefresh(uint64_t now) {
     return (now / period + 1) * period;
 }
 
-// The largest 4:3 rectangle of the window, centred; with --integer-scale the largest whole
-// multiples per axis that come closest to 4:3 inside it.
-SDL_Rect Destination(int outW, int outH, int w, int h) {
-    SDL_Rect r;
-    if (W.options.integerScale) {
-        // Pixel aspect of the mode shown at 4:3: how much wider than tall one pixel is.
-        const double aspect = (4.0 / 3.0) * h / w;
-        int bestX = 1, bestY = 1;
-        double bestScore = -1;
-        for (int ky = 1; ky * h <= outH; ++ky)
-            for (int kx = 1; kx * w <= outW; ++kx) {
-                const double err = std::fabs(std::log((double)kx / ky / aspect));
-                if (err > 0.2) continue;
-                const double score = double(kx * w) * (ky * h) / (1.0 + 4 * err);
-                if (score > bestScore) bestScore = score, bestX = kx, bestY = ky;
-            }
-        r.w = bestX * w;
-        r.h = bestY * h;
-    } else if (outW * 3 > outH * 4) {
-        r.h = outH;
-        r.w = outH * 4 / 3;
-    } else {
-        r.w = outW;
-        r.h = outW * 3 / 4;
-    }
-    r.x = (outW - r.w) / 2;
-    r.y = (outH - r.h) / 2;
-    return r;
-}
-
 void Present(bool force) {
     if (!W.renderer) return;
     const bool changed = FrameChanged();
     if (!changed && !W.redraw && !force) return;
     int w = 0, h = 0;
-    if (changed || !W.frame) {
+    uint32_t colour[256];
+    if (changed || W.presenter.argb.empty()) {
         RenderIndices(W.indices, w, h);
-        if (w != W.frameW || h != W.frameH || !W.frame) {
-            if (W.frame) SDL_DestroyTexture(W.frame);
-            W.frame = SDL_CreateTexture(W.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-            SDL_SetTextureScaleMode(W.frame, SDL_ScaleModeNearest);
-            W.frameW = w;
-            W.frameH = h;
-        }
         // Through the DAC once per entry, then once per pixel.
         const auto& dac = TheMachine().dac;
-        uint32_t colour[256];
         for (int i = 0; i < 256; ++i)
             colour[i] = 0xFF000000u | uint32_t(Level8(dac[3 * i])) << 16 | uint32_t(Level8(dac[3 * i + 1])) << 8 |
                         Level8(dac[3 * i + 2]);
-        W.argb.resize(W.indices.size());
-        for (size_t i = 0; i < W.argb.size(); ++i) W.argb[i] = colour[W.indices[i]];
-        SDL_UpdateTexture(W.frame, nullptr, W.argb.data(), w * 4);
+        Paint(W.presenter, W.indices.data(), w, h, colour, true, W.options.integerScale);
         MarkFramePresented();
-    }
-    w = W.frameW;
-    h = W.frameH;
-    int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(W.renderer, &outW, &outH);
-    const SDL_Rect dst = Destination(outW, outH, w, h);
-    SDL_SetRenderTarget(W.renderer, nullptr);
-    SDL_SetRenderDrawColor(W.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(W.renderer);
-    const int kx = std::max(1, dst.w / w), ky = std::max(1, dst.h / h);
-    const bool exact = dst.w == kx * w && dst.h == ky * h;
-    if (exact || !SDL_RenderTargetSupported(W.renderer)) {
-        SDL_SetTextureScaleMode(W.frame, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-        SDL_RenderCopy(W.renderer, W.frame, nullptr, &dst);
     } else {
-        // Sharp pixels: whole multiples with nearest neighbour, then one smooth pass to the
-        // exact rectangle.
-        if (!W.upscaled || W.upW != kx * w || W.upH != ky * h) {
-            if (W.upscaled) SDL_DestroyTexture(W.upscaled);
-            W.upscaled =
-                SDL_CreateTexture(W.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kx * w, ky * h);
-            SDL_SetTextureScaleMode(W.upscaled, SDL_ScaleModeLinear);
-            W.upW = kx * w;
-            W.upH = ky * h;
-        }
-        SDL_SetRenderTarget(W.renderer, W.upscaled);
-        SDL_SetTextureScaleMode(W.frame, SDL_ScaleModeNearest);
-        SDL_RenderCopy(W.renderer, W.frame, nullptr, nullptr);
-        SDL_SetRenderTarget(W.renderer, nullptr);
-        SDL_RenderCopy(W.renderer, W.upscaled, nullptr, &dst);
+        Paint(W.presenter, nullptr, 0, 0, nullptr, false, W.options.integerScale);
     }
     SDL_RenderPresent(W.renderer);
     W.redraw = false;
     W.lastPresent = Now();
 }
 
-// F12: the screen at its native size, under a name that is not taken yet.
+constexpr const char* kTitle = "VOK 93-10 - diskmag";
+constexpr uint64_t kSavedTitleMicros = 2000000;   // how long the title names a saved shot
+
+// Back to the plain title once the saved shot has been named long enough.
+void RestoreTitle() {
+    if (W.titleUntil && Now() >= W.titleUntil) {
+        SDL_SetWindowTitle(W.window, kTitle);
+        W.titleUntil = 0;
+    }
+}
+
+// F12: the screen at its native size (with its pixels' shape recorded) under a name that is
+// not taken yet, and beside it the same at 4:3 as the window shows it. The title names them.
 void SaveScreenshot() {
     for (int n = 1; n < 10000; ++n) {
-        char name[32];
+        char name[32], wide[40];
         std::snprintf(name, sizeof name, "diskmag-%04d.png", n);
+        std::snprintf(wide, sizeof wide, "diskmag-%04d-4x3.png", n);
         const int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL, 0644);
         if (fd < 0) {
             if (errno == EEXIST) continue;
@@ -163,7 +109,13 @@ void SaveScreenshot() {
         }
         ::close(fd);
         std::string error;
-        if (!SavePng(name, error)) std::fprintf(stderr, "diskmag: %s\n", error.c_str());
+        if (!SavePng(name, error) || !SavePngFourThree(wide, error)) {
+            std::fprintf(stderr, "diskmag: %s\n", error.c_str());
+            return;
+        }
+        const std::string title = std::string("Saved ") + name + " and " + wide + " - " + kTitle;
+        SDL_SetWindowTitle(W.window, title.c_str());
+        W.titleUntil = Now() + kSavedTitleMicros;
         return;
     }
 }
@@ -180,7 +132,9 @@ void MouseAt(int x, int y) {
         x = x * outW / winW;
         y = y * outH / winH;
     }
-    const SDL_Rect dst = Destination(outW, outH, W.frameW ? W.frameW : 360, W.frameH ? W.frameH : 480);
+    const Placement place = Place(outW, outH, W.presenter.frameW ? W.presenter.frameW : 360,
+                                  W.presenter.frameH ? W.presenter.frameH : 480, W.options.integerScale);
+    const Rect& dst = place.dst;
     if (dst.w <= 0 || dst.h <= 0) return;
     const int px = static_cast<int>(std::floor((x - dst.x + 0.5) * 360.0 / dst.w));
     const int py = static_cast<int>(std::floor((y - dst.y + 0.5) * 480.0 / dst.h));
@@ -293,6 +247,7 @@ void Handle(const SDL_Event& e) {
 void Pump() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(e);
+    RestoreTitle();
 }
 
 // Waits until `deadline` (backend clock), handling events as they come, presenting at each
@@ -303,6 +258,7 @@ void WaitUntil(uint64_t deadline, bool untilEvent, bool compared) {
     for (;;) {
         const uint64_t now = Now();
         if (now >= deadline) return;
+        RestoreTitle();
         if (now >= W.lastPresent + RefreshPeriod() && (!compared || W.redraw)) {
             Present(false);
             compared = true;
@@ -369,15 +325,17 @@ bool Open(const Options& options, std::string& error) {
             if (width <= 320) break;
         }
     }
-    W.window = SDL_CreateWindow("VOK 93-10 - diskmag", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+    W.window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                 height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!W.window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         SDL_Quit();
         return false;
     }
-    W.renderer = SDL_CreateRenderer(W.window, -1, SDL_RENDERER_TARGETTEXTURE);
+    // One streaming texture is all the presenter draws with: any renderer will do.
+    W.renderer = SDL_CreateRenderer(W.window, -1, 0);
     if (!W.renderer) W.renderer = SDL_CreateRenderer(W.window, -1, SDL_RENDERER_SOFTWARE);
+    W.presenter.renderer = W.renderer;
     if (!W.renderer) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         SDL_DestroyWindow(W.window);
@@ -409,14 +367,13 @@ bool Open(const Options& options, std::string& error) {
 
 void Close() {
     if (W.audio) SDL_CloseAudioDevice(W.audio);
-    if (W.upscaled) SDL_DestroyTexture(W.upscaled);
-    if (W.frame) SDL_DestroyTexture(W.frame);
+    Destroy(W.presenter);
     if (W.renderer) SDL_DestroyRenderer(W.renderer);
     if (W.window) SDL_DestroyWindow(W.window);
     W.audio = 0;
-    W.upscaled = W.frame = nullptr;
     W.renderer = nullptr;
     W.window = nullptr;
+    W.titleUntil = 0;
     SDL_Quit();
     // As DOS leaves the text screen at the prompt.
     if (Display().kind == DisplayKind::Text) PrintTextScreen(stdout, isatty(STDOUT_FILENO) != 0);

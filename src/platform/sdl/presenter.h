@@ -1,0 +1,29 @@
+// Painting a frame of palette indices into an SDL renderer, as the window shows it. Apart from
+// the window so that the window benchmark can drive the same code.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/sdl/scaling.h"
+
+namespace pc::sdl {
+
+struct Presenter {
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;    // what the renderer draws: the frame, enlarged or not
+    int textureW = 0, textureH = 0;
+    int frameW = 0, frameH = 0;
+    std::vector<uint32_t> argb;        // the native frame through the colour table
+    bool stale = true;                 // the texture does not hold argb yet
+};
+
+// Paints the frame (w x h palette indices, colour: ARGB of each index) into the renderer's
+// whole output, placed as Place() says; the caller presents. changed = false repaints the
+// frame last given (indices and colour are then not read).
+void Paint(Presenter& p, const uint8_t* indices, int w, int h, const uint32_t colour[256], bool changed,
+           bool integerScale);
+void Destroy(Presenter& p);
+
+} // namespace pc::sdl
