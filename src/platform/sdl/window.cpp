@@ -21,6 +21,7 @@
 #include "platform/present.h"
 #include "platform/sdl/presenter.h"
 #include "platform/sdl/scaling.h"
+#include "platform/utf8.h"
 
 namespace pc::sdl {
 namespace {
@@ -212,13 +213,11 @@ void TextInput(const char* utf8) {
         W.suppressText = false;
         return;
     }
-    // Decode UTF-8 and deliver each character as its code page 437 byte.
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8);
-    while (*p) {
-        char32_t cp = *p++;
-        int extra = cp >= 0xF0 ? 3 : cp >= 0xE0 ? 2 : cp >= 0xC0 ? 1 : 0;
-        if (extra) cp &= 0x3F >> extra;
-        for (; extra > 0 && (*p & 0xC0) == 0x80; --extra) cp = (cp << 6) | (*p++ & 0x3F);
+    // Deliver each character as its code page 437 byte; malformed UTF-8 gives no key.
+    const std::string_view text(utf8);
+    for (size_t pos = 0; pos < text.size();) {
+        char32_t cp = 0;
+        if (!DecodeUtf8(text, pos, cp)) continue;
         const int b = UnicodeToCp437(cp);
         if (b >= 0x20) PushKey(static_cast<uint8_t>(b));
     }
@@ -289,6 +288,42 @@ void AudioCallback(void*, Uint8* stream, int len) {
     }
 }
 
+// Runs open with standard error sent to /dev/null: the audio libraries under SDL print pages
+// of their own errors when the machine has no sound device, which SDL then reports in one line.
+template <typename F> auto WithoutLibraryChatter(F open) {
+    fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+    auto result = open();
+    if (saved >= 0) {
+        fflush(stderr);
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+    return result;
+}
+
+void OpenAudio() {
+    SDL_AudioSpec want{}, have{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 1024;
+    want.callback = AudioCallback;
+    W.audio = WithoutLibraryChatter([&] {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SDL_AudioDeviceID{0};
+        return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    });
+    if (!W.audio) {
+        std::fprintf(stderr, "diskmag: no sound device (%s); running without sound\n", SDL_GetError());
+        return;
+    }
+    W.audioRate = have.freq;
+    SDL_PauseAudioDevice(W.audio, 0);
+}
+
 } // namespace
 
 bool Open(const Options& options, std::string& error) {
@@ -345,20 +380,8 @@ bool Open(const Options& options, std::string& error) {
     SDL_ShowCursor(SDL_DISABLE);   // the program draws its own pointer
     SDL_StartTextInput();
 
-    // Sound is optional: without a device the program runs on silently.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        SDL_AudioSpec want{}, have{};
-        want.freq = 44100;
-        want.format = AUDIO_S16SYS;
-        want.channels = 1;
-        want.samples = 1024;
-        want.callback = AudioCallback;
-        W.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-        if (W.audio) {
-            W.audioRate = have.freq;
-            SDL_PauseAudioDevice(W.audio, 0);
-        }
-    }
+    // Sound is optional: without a device the program runs on silently, saying so once.
+    OpenAudio();
     InstallHostSignals();
     ResetMachine();
     W.lastPresent = Now();
