@@ -1,13 +1,13 @@
 #include "content/releases.h"
 
-#include <cstring>
+#include "core/codes.h"
 #include "core/issuedata.h"
-#include "core/tables.h"
 #include "core/menumodel.h"
+#include "core/tables.h"
 #include "platform/dosfile.h"
 #include "platform/halt.h"
-#include "core/codes.h"
 #include "stats/tally.h"
+#include <cstring>
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Reading the issue index, and the release menus built from it.
 #pragma once
-#include <cstdint>
-#include <string>
 #include "core/record.h"
 #include "core/shared.h"
+#include <cstdint>
+#include <string>
 
 // The group and game type a record is filed under: numbers beyond the tables are "Other" (0).
 uint8_t RecordGroup(const ReleaseRecord& r);

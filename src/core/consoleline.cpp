@@ -1,7 +1,7 @@
 #include "core/consoleline.h"
-#include <cstdint>
 #include "platform/console.h"
 #include "platform/halt.h"
+#include <cstdint>
 
 namespace {
 

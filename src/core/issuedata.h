@@ -1,13 +1,13 @@
 // The issue's own tables, generated at build time from data/issue/.
 #pragma once
-#include <cstdint>
-#include <string_view>
 #include "core/names.h"
 #include "core/pstring.h"
+#include <cstdint>
+#include <string_view>
 
 struct GroupEntry {
-    PString<kGroupNameCapacity> code;         // upper-case short code, shown on the review page
-    PString<kGroupNameCapacity> displayName;  // mixed-case name for menus, titles and charts
+    PString<kGroupNameCapacity> code;        // upper-case short code, shown on the review page
+    PString<kGroupNameCapacity> displayName; // mixed-case name for menus, titles and charts
 };
 
 // 0 is "OTHER"/"Other"; 1..10 are the issue's groups.

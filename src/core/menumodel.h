@@ -1,8 +1,8 @@
 // The menu model: items, tables, per-menu state, the stack of entered menus.
 #pragma once
+#include "core/pstring.h"
 #include <cstdint>
 #include <string_view>
-#include "core/pstring.h"
 
 constexpr uint8_t kMenuCount = 27;     // menus 1..27
 constexpr uint8_t kMenuItemSlots = 30; // items 1..30 of a menu

@@ -14,8 +14,8 @@ constexpr uint8_t kGameTypeNameCapacity = 35;
 
 // Game types 0..17, as the menus and the review page name them.
 constexpr std::string_view kGameTypeNames[kGameTypeCount + 1] = {
-    "Other",           "Action/Arcade",  "Educational",       "Board Game",      "Card Game",
-    "Puzzle Game",     "Shooting/Fighting", "Role Playing",   "Sports Sim.",     "Flight Sim.",
-    "Gambling Sim.",   "Strategic Sim.", "Auto Sim.",         "Graphic Advent.", "Text Adventure",
-    "Non-Releases",    "Updates & Add-Ons", "Foreign Release",
+    "Other",         "Action/Arcade",     "Educational",     "Board Game",      "Card Game",
+    "Puzzle Game",   "Shooting/Fighting", "Role Playing",    "Sports Sim.",     "Flight Sim.",
+    "Gambling Sim.", "Strategic Sim.",    "Auto Sim.",       "Graphic Advent.", "Text Adventure",
+    "Non-Releases",  "Updates & Add-Ons", "Foreign Release",
 };

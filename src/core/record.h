@@ -1,10 +1,10 @@
 // The issue files' layout: the index record and the text line, as the program reads them and
 // the editor's tool writes them. Depends on nothing but the standard library.
 #pragma once
+#include "core/pstring.h"
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include "core/pstring.h"
 
 static_assert(std::endian::native == std::endian::little, "the index's integers are read in place");
 

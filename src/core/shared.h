@@ -1,10 +1,10 @@
 // The process-wide state that every subsystem of the magazine shares: the reader's options,
 // the flags set at start-up, the heap mark, the shared record buffer; and the block copy and fill.
 #pragma once
-#include <cstdint>
 #include "core/pstring.h"
 #include "core/record.h"
 #include "platform/heap.h"
+#include <cstdint>
 
 // The reader's options; not stored between runs.
 struct Settings {

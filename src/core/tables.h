@@ -1,11 +1,11 @@
 // The group and game-type names.
 #pragma once
-#include <array>
-#include <cstdint>
-#include <string_view>
 #include "core/issuedata.h"
 #include "core/names.h"
 #include "core/pstring.h"
+#include <array>
+#include <cstdint>
+#include <string_view>
 
 // Game types 0..17 as strings of capacity 35.
 extern const std::array<PString<kGameTypeNameCapacity>, kGameTypeCount + 1> GameTypeTable;

@@ -1,10 +1,10 @@
 // The groups' totals of this issue, and a release's score: kept while the release menus are
 // built from the index, read by the statistics panel and the ranking charts.
 #pragma once
-#include <cstdint>
 #include "core/names.h"
 #include "core/record.h"
 #include "core/score.h"
+#include <cstdint>
 
 struct GroupTallyEntry {
     int32_t releases; // index records of the group

@@ -1,9 +1,9 @@
 // What the paged viewer shows: the content ids and the buffer of display lines that the review
 // page, the embedded texts and the ranking charts fill.
 #pragma once
-#include <cstdint>
 #include "core/pstring.h"
 #include "core/record.h"
+#include <cstdint>
 
 // Content ids: 0..150 the review of that index record, 160 and 161 the ranking charts by size
 // and by score, 200..212 the embedded texts.

@@ -16,9 +16,9 @@ namespace {
 constexpr uint16_t kEmpty = 0xFFFF;
 constexpr unsigned kTableBits = 10;
 constexpr uint32_t kTableSize = 1u << kTableBits;
-constexpr uint32_t kNode = 0;       // entry length: an internal node reached after kTableBits bits
-constexpr uint32_t kNoCode = 0xFF;  // entry length: bits that begin no code
-constexpr unsigned kLongestSymbol = 1 + 7 + 16 + 16 + 8;   // a match: flag, low bits, two codes, extra byte
+constexpr uint32_t kNode = 0;      // entry length: an internal node reached after kTableBits bits
+constexpr uint32_t kNoCode = 0xFF; // entry length: bits that begin no code
+constexpr unsigned kLongestSymbol = 1 + 7 + 16 + 16 + 8; // a match: flag, low bits, two codes, extra byte
 
 struct Node {
     uint16_t link[2];
@@ -27,11 +27,13 @@ struct Node {
 // A table entry: the symbol or node number in the low 16 bits, above them the code length
 // (1..kTableBits), kNode or kNoCode.
 using Entry = uint32_t;
-constexpr Entry MakeEntry(uint32_t value, uint32_t length) { return value | (length << 16); }
+constexpr Entry MakeEntry(uint32_t value, uint32_t length) {
+    return value | (length << 16);
+}
 
 struct Tree {
-    uint16_t symbols = 0;   // 256 or 64
-    Node nodes[512];        // the codes longer than kTableBits, below their first kTableBits bits
+    uint16_t symbols = 0; // 256 or 64
+    Node nodes[512];      // the codes longer than kTableBits, below their first kTableBits bits
     Entry table[kTableSize];
 };
 
@@ -49,7 +51,7 @@ inline unsigned Reverse(unsigned v, unsigned length) {
 }
 
 class BitReader {
-public:
+  public:
     BitReader(const uint8_t* data, uint32_t length) : data_(data), length_(length) {}
 
     // At least 56 bits in the buffer.
@@ -85,12 +87,12 @@ public:
     }
     uint64_t Used() const { return uint64_t{loaded_} * 8 - count_; }
 
-private:
+  private:
     const uint8_t* data_;
     uint32_t length_;
-    uint32_t loaded_ = 0;   // bytes taken into the buffer (beyond the stream: zeros)
+    uint32_t loaded_ = 0; // bytes taken into the buffer (beyond the stream: zeros)
     uint64_t buffer_ = 0;
-    unsigned count_ = 0;    // bits in the buffer
+    unsigned count_ = 0; // bits in the buffer
 };
 
 // Reads a tree description and builds the tree's table and nodes. The codes are those of the
@@ -118,9 +120,12 @@ bool ReadTree(BitReader& in, Tree& tree, uint16_t symbols) {
     // Sort by bit length, ties by symbol value: a counting sort.
     uint16_t order[256];
     unsigned first[18] = {};
-    for (unsigned s = 0; s < symbols; ++s) ++first[bitLength[s] + 1];
-    for (unsigned l = 1; l < 18; ++l) first[l] += first[l - 1];
-    for (unsigned s = 0; s < symbols; ++s) order[first[bitLength[s]]++] = static_cast<uint16_t>(s);
+    for (unsigned s = 0; s < symbols; ++s)
+        ++first[bitLength[s] + 1];
+    for (unsigned l = 1; l < 18; ++l)
+        first[l] += first[l - 1];
+    for (unsigned s = 0; s < symbols; ++s)
+        order[first[bitLength[s]]++] = static_cast<uint16_t>(s);
 
     // Codes go out longest first, each left-aligned in 16 bits. Inserted one after another,
     // a code is the prefix of another or equal to it exactly when it does not start on a
@@ -128,11 +133,11 @@ bool ReadTree(BitReader& in, Tree& tree, uint16_t symbols) {
     // for each of its bits after the ones it shares with the code before (the codes come in
     // ascending order), save the last.
     uint32_t code = 0;
-    uint32_t nodesLeft = symbols - 1u;   // below the root
+    uint32_t nodesLeft = symbols - 1u; // below the root
     uint16_t nextNode = static_cast<uint16_t>(2 * symbols - 2);
     uint32_t previous = 0;
     unsigned previousLength = 0;
-    uint16_t path[17];   // nodes along the previous long code, from depth kTableBits
+    uint16_t path[17]; // nodes along the previous long code, from depth kTableBits
     for (int i = symbols - 1; i >= 0; --i) {
         const uint16_t symbol = order[i];
         const unsigned length = bitLength[symbol];
@@ -141,14 +146,16 @@ bool ReadTree(BitReader& in, Tree& tree, uint16_t symbols) {
         const unsigned value = code >> (16 - length);
         unsigned shared = 0;
         if (previousLength != 0)
-            shared = std::min({static_cast<unsigned>(std::countl_zero(static_cast<uint16_t>(code ^ previous))),
-                               length - 1, previousLength - 1});
+            shared =
+                std::min({static_cast<unsigned>(std::countl_zero(static_cast<uint16_t>(code ^ previous))),
+                          length - 1, previousLength - 1});
         const unsigned created = length - 1 - shared;
         if (created > nodesLeft) return false;
         nodesLeft -= created;
         if (length <= kTableBits) {
             const Entry e = MakeEntry(symbol, length);
-            for (uint32_t k = Reverse(value, length); k < kTableSize; k += 1u << length) tree.table[k] = e;
+            for (uint32_t k = Reverse(value, length); k < kTableSize; k += 1u << length)
+                tree.table[k] = e;
         } else {
             unsigned depth = shared;
             if (previousLength <= kTableBits || shared < kTableBits) {
@@ -228,7 +235,8 @@ inline void CopyMatch(uint8_t* d, uint32_t back, uint32_t length) {
             std::memcpy(d, &a, 4);
             std::memcpy(d + length - 4, &b, 4);
         } else if (length < 4) {
-            for (uint32_t i = 0; i < length; ++i) d[i] = s[i];
+            for (uint32_t i = 0; i < length; ++i)
+                d[i] = s[i];
         } else {
             std::memcpy(d, s, length);
         }
@@ -330,7 +338,7 @@ ExplodeResult Explode(const uint8_t* source, uint8_t* destination, uint16_t sour
     const bool literalTree = flags & 4;
     const bool toCapacity = end == ExplodeEnd::Capacity;
 
-    static Tree literals, lengths, distances;   // 3 trees of static storage, as the decoder always had
+    static Tree literals, lengths, distances; // 3 trees of static storage, as the decoder always had
     BitReader in(source, sourceLength);
     uint32_t out = 0;
     auto finish = [&](ExplodeResult r) {
@@ -344,15 +352,15 @@ ExplodeResult Explode(const uint8_t* source, uint8_t* destination, uint16_t sour
 
     const uint64_t endBits = 8ull * (toCapacity ? sourceLength : sourceLength - 1u);
     // The reader goes by value, so the loop may keep it in registers across its writes.
-    using Decoder = ExplodeResult (*)(BitReader, const Tree&, const Tree&, const Tree&, uint8_t*, uint32_t, uint64_t,
-                                      uint32_t&);
+    using Decoder = ExplodeResult (*)(BitReader, const Tree&, const Tree&, const Tree&, uint8_t*, uint32_t,
+                                      uint64_t, uint32_t&);
     static constexpr Decoder kDecoders[2][2][2] = {
         {{DecodeData<false, false, false>, DecodeData<false, false, true>},
          {DecodeData<false, true, false>, DecodeData<false, true, true>}},
         {{DecodeData<true, false, false>, DecodeData<true, false, true>},
          {DecodeData<true, true, false>, DecodeData<true, true, true>}},
     };
-    const ExplodeResult r = kDecoders[literalTree][largeWindow][toCapacity](in, literals, lengths, distances,
-                                                                            destination, capacity, endBits, out);
+    const ExplodeResult r = kDecoders[literalTree][largeWindow][toCapacity](
+        in, literals, lengths, distances, destination, capacity, endBits, out);
     return finish(r);
 }

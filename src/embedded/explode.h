@@ -4,12 +4,12 @@
 
 enum class ExplodeResult : uint8_t {
     Ok,
-    BadTree,      // a tree description whose lengths do not add up or cannot be built into a
-                  // tree (a code that is the prefix of another or equal to it, too many nodes)
-    EmptyLink,    // the data reached a code that no symbol owns
-    Overflow,     // the stream would produce more than the destination holds
-    Exhausted,    // ExplodeEnd::Capacity only: a symbol needs bits beyond the stream's last byte
-                  // before the destination is full
+    BadTree,   // a tree description whose lengths do not add up or cannot be built into a
+               // tree (a code that is the prefix of another or equal to it, too many nodes)
+    EmptyLink, // the data reached a code that no symbol owns
+    Overflow,  // the stream would produce more than the destination holds
+    Exhausted, // ExplodeEnd::Capacity only: a symbol needs bits beyond the stream's last byte
+               // before the destination is full
 };
 
 // Where decoding stops.

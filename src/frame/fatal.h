@@ -1,10 +1,10 @@
 // The report shown when the program ends by an error, a stop or a user break.
 #pragma once
+#include "platform/halt.h"
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-#include "platform/halt.h"
 
 // The description of an exit code; "Unknown Error code" for codes without one.
 std::string_view ErrorDescription(int16_t code);

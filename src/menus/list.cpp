@@ -1,6 +1,4 @@
 #include "menus/list.h"
-#include <algorithm>
-#include <string>
 #include "core/codes.h"
 #include "core/menumodel.h"
 #include "core/shared.h"
@@ -9,6 +7,8 @@
 #include "screen/video.h"
 #include "screen/widgets.h"
 #include "stats/tally.h"
+#include <algorithm>
+#include <string>
 
 namespace {
 
@@ -32,7 +32,8 @@ void DrawMenuList() {
     const int W = n == 0 ? 0 : 22 + 8 * widest;
 
     // A group's release list shows the group's statistics in a panel below it.
-    const bool withStatistics = Shared.settings.sortType == 1 && m >= kMenuFirstRelease && m <= kMenuReleaseBase + kGroupCount;
+    const bool withStatistics =
+        Shared.settings.sortType == 1 && m >= kMenuFirstRelease && m <= kMenuReleaseBase + kGroupCount;
 
     const int X = (360 - W) / 2;
     int Y = (460 - H) / 2;

@@ -1,13 +1,13 @@
 #include "menus/mainloop.h"
+#include "core/menumodel.h"
 #include "core/shared.h"
 #include "menus/list.h"
-#include "screen/widgets.h"
-#include "core/menumodel.h"
 #include "platform/input.h"
 #include "screen/backdrop.h"
 #include "screen/keys.h"
 #include "screen/pointer.h"
 #include "screen/video.h"
+#include "screen/widgets.h"
 
 void RunMainLoop() {
     bool quit = false;

@@ -1,8 +1,8 @@
 #include "menus/menu.h"
-#include <string_view>
 #include "core/menumodel.h"
 #include "core/shared.h"
 #include "core/tables.h"
+#include <string_view>
 
 namespace {
 

@@ -14,8 +14,8 @@ uint16_t ConsoleWrite(uint8_t c);
 uint16_t ConsoleLineEnd();
 // 1-based column and row.
 void ConsoleGotoXY(uint8_t column, uint8_t row);
-uint8_t ConsoleColumn();   // 1-based
-uint8_t ConsoleRow();      // 1-based
+uint8_t ConsoleColumn(); // 1-based
+uint8_t ConsoleRow();    // 1-based
 uint8_t ConsoleAttr();
 void SetConsoleAttr(uint8_t attr);
 

@@ -33,8 +33,10 @@ void DefaultGraphicsDac(uint8_t* dac) {
         {0, 4, 0}, {0, 4, 1}, {0, 4, 2}, {0, 4, 3}, {0, 4, 4}, {0, 3, 4}, {0, 2, 4}, {0, 1, 4},
     };
     std::memset(dac, 0, 768);
-    for (int i = 0; i < 16; ++i) std::memcpy(dac + 3 * i, kCga[i], 3);
-    for (int i = 0; i < 16; ++i) std::memset(dac + 3 * (16 + i), kGreys[i], 3);
+    for (int i = 0; i < 16; ++i)
+        std::memcpy(dac + 3 * i, kCga[i], 3);
+    for (int i = 0; i < 16; ++i)
+        std::memset(dac + 3 * (16 + i), kGreys[i], 3);
     for (int w = 0; w < 9; ++w)
         for (int s = 0; s < 24; ++s)
             for (int c = 0; c < 3; ++c)
@@ -133,7 +135,8 @@ void LoadDac(uint8_t first, uint16_t count, const uint8_t* rgb) {
 void ReadDac(uint8_t first, uint16_t count, uint8_t* rgb) {
     const Machine& m = TheMachine();
     for (uint32_t i = 0; i < count; ++i)
-        for (uint32_t c = 0; c < 3; ++c) rgb[3 * i + c] = m.dac[3u * ((first + i) & 0xFF) + c];
+        for (uint32_t c = 0; c < 3; ++c)
+            rgb[3 * i + c] = m.dac[3u * ((first + i) & 0xFF) + c];
 }
 
 void WaitRetrace() {

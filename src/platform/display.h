@@ -8,11 +8,11 @@ enum class DisplayKind : uint8_t { Text, Graphics };
 
 struct DisplayState {
     DisplayKind kind = DisplayKind::Text;
-    uint16_t width = 80;      // pixels (graphics) or columns (text)
-    uint16_t height = 25;     // pixels or rows
-    uint16_t stride = 80;     // bytes of video memory per displayed line (graphics)
-    uint8_t refreshHz = 70;   // 70 for the 400-line modes and text, 60 for the 480-line layout
-    uint8_t biosMode = 3;     // last BIOS mode set (3, 0x13), 0xFF for the planar layout, 0 for VESA
+    uint16_t width = 80;    // pixels (graphics) or columns (text)
+    uint16_t height = 25;   // pixels or rows
+    uint16_t stride = 80;   // bytes of video memory per displayed line (graphics)
+    uint8_t refreshHz = 70; // 70 for the 400-line modes and text, 60 for the 480-line layout
+    uint8_t biosMode = 3;   // last BIOS mode set (3, 0x13), 0xFF for the planar layout, 0 for VESA
 };
 
 constexpr uint32_t kVideoMemorySize = 256 * 1024;
@@ -51,7 +51,7 @@ void SetAdapterFont(const uint8_t* glyphs);
 void SetCursorShape(uint8_t start, uint8_t end);
 
 // The colour table: 256 entries of red, green, blue, each 0..63.
-void LoadDac(uint8_t first, uint16_t count, const uint8_t* rgb);   // count entries from first
+void LoadDac(uint8_t first, uint16_t count, const uint8_t* rgb); // count entries from first
 void ReadDac(uint8_t first, uint16_t count, uint8_t* rgb);
 
 // The refresh: the vertical retrace is modelled as the moment each refresh begins.

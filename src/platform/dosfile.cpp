@@ -10,8 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
 #include <string>
 
 namespace pc {
@@ -19,7 +19,7 @@ namespace pc {
 namespace {
 
 struct SplitName {
-    std::string dir;    // "" for the current directory, otherwise ending in '/'
+    std::string dir; // "" for the current directory, otherwise ending in '/'
     std::string base;
 };
 
@@ -145,21 +145,30 @@ bool WildMatch(const char* pattern, const char* name) {
 
 uint16_t DosErrorFromErrno(int err, bool writing) {
     switch (err) {
-    case ENOENT: return kDosFileNotFound;
-    case ENOTDIR: return kDosPathNotFound;
+    case ENOENT:
+        return kDosFileNotFound;
+    case ENOTDIR:
+        return kDosPathNotFound;
     case EMFILE:
-    case ENFILE: return kDosTooManyOpenFiles;
+    case ENFILE:
+        return kDosTooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EISDIR:
-    case ELOOP:    // a link where a file was asked for
-    case ENXIO: return kDosAccessDenied;
-    case EBADF: return kDosInvalidHandle;
-    case ENOMEM: return kDosNotEnoughMemory;
+    case ELOOP: // a link where a file was asked for
+    case ENXIO:
+        return kDosAccessDenied;
+    case EBADF:
+        return kDosInvalidHandle;
+    case ENOMEM:
+        return kDosNotEnoughMemory;
     case ENOSPC:
-    case EFBIG: return kDosWriteError;
-    case EROFS: return kDosWriteProtected;
-    default: return writing ? kDosWriteError : kDosReadError;
+    case EFBIG:
+        return kDosWriteError;
+    case EROFS:
+        return kDosWriteProtected;
+    default:
+        return writing ? kDosWriteError : kDosReadError;
     }
 }
 
@@ -194,7 +203,7 @@ uint16_t FileWrite(DosFile& f, const void* buffer, uint32_t count) {
     const auto* p = static_cast<const uint8_t*>(buffer);
     uint32_t done = 0;
     while (done < count) {
-        const ssize_t n = write(f.handle, p + done, count - done);   // not retried either
+        const ssize_t n = write(f.handle, p + done, count - done); // not retried either
         if (n < 0) return DosErrorFromErrno(errno, true);
         if (n == 0) return kDosWriteError;
         done += static_cast<uint32_t>(n);
@@ -242,11 +251,11 @@ bool LockCurrentDirectory() {
     static int held = -1;
     if (held >= 0) return true;
     const int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return true;   // a directory we may not read runs unlocked
+    if (fd < 0) return true; // a directory we may not read runs unlocked
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
         close(fd);
-        return err != EWOULDBLOCK;   // a file system without locks runs unlocked too
+        return err != EWOULDBLOCK; // a file system without locks runs unlocked too
     }
     held = fd;
     return true;

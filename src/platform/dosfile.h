@@ -31,11 +31,11 @@ enum class OpenMode : uint8_t { Read, ReadWrite };
 // directory is "access denied", and so is a read-only file (no write bit for anyone, also for
 // root) opened for writing, created over or erased. A read or write that a signal interrupts
 // ends with its error code.
-uint16_t FileCreate(const char* name, DosFile& f);                  // create or truncate, read/write
+uint16_t FileCreate(const char* name, DosFile& f); // create or truncate, read/write
 uint16_t FileOpen(const char* name, OpenMode mode, DosFile& f);
 // Reads up to count bytes; got receives the number read (less at the end of the file).
 uint16_t FileRead(DosFile& f, void* buffer, uint32_t count, uint32_t& got);
-uint16_t FileWrite(DosFile& f, const void* buffer, uint32_t count);  // all or kDosWriteError
+uint16_t FileWrite(DosFile& f, const void* buffer, uint32_t count); // all or kDosWriteError
 uint16_t FileSeek(DosFile& f, uint32_t position);
 uint16_t FileSize(DosFile& f, uint32_t& size);
 uint16_t FileClose(DosFile& f);

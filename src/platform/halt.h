@@ -16,16 +16,17 @@ constexpr uint16_t SourceId(const char* path) {
     for (const char* p = path; *p; ++p)
         if (*p == '/' || *p == '\\') base = p + 1;
     uint32_t h = 2166136261u;
-    for (const char* p = base; *p; ++p) h = (h ^ static_cast<uint8_t>(*p)) * 16777619u;
+    for (const char* p = base; *p; ++p)
+        h = (h ^ static_cast<uint8_t>(*p)) * 16777619u;
     return static_cast<uint16_t>((h >> 16) ^ (h & 0xFFFF));
 }
 
 // Run-time error codes the machine raises itself (the file operations report the DOS codes of
 // dosfile.h, which end the program with the same number).
 enum : int16_t {
-    kErrorHeapOverflow = 203,  // no block of the size asked for
+    kErrorHeapOverflow = 203,   // no block of the size asked for
     kErrorInvalidPointer = 204, // a block given back that was never taken
-    kErrorUserBreak = 255,     // Ctrl+Break or Ctrl+C
+    kErrorUserBreak = 255,      // Ctrl+Break or Ctrl+C
 };
 
 // Thrown by every termination; caught only by RunProgram.
@@ -38,8 +39,8 @@ struct ProgramExit {
 // program has allowed it; RunProgram answers it with the orderly shutdown.
 struct CloseRequest {};
 
-[[noreturn]] void Halt(int16_t code);                            // explicit stop, location 0:0
-[[noreturn]] void RunError(int16_t code, ErrorLocation where);   // run-time or I/O error
+[[noreturn]] void Halt(int16_t code);                          // explicit stop, location 0:0
+[[noreturn]] void RunError(int16_t code, ErrorLocation where); // run-time or I/O error
 
 // The exit hook runs once on any termination while it is installed.
 using ExitHook = void (*)();

@@ -16,15 +16,14 @@ constexpr uint32_t kGranule = 8;
 struct HeapState {
     std::vector<uint8_t> memory;
     uint32_t cap = 0;
-    uint32_t top = 0;                    // everything from here to the cap is free
-    std::map<uint32_t, uint32_t> free;   // offset -> size, all below top, never touching top
+    uint32_t top = 0;                  // everything from here to the cap is free
+    std::map<uint32_t, uint32_t> free; // offset -> size, all below top, never touching top
 };
 
 HeapState heap;
 
 uint32_t Rounded(uint32_t size) {
-    return size > 0xFFFFFFFFu - (kGranule - 1) ? 0xFFFFFFF8u
-                                               : (size + kGranule - 1) & ~(kGranule - 1);
+    return size > 0xFFFFFFFFu - (kGranule - 1) ? 0xFFFFFFF8u : (size + kGranule - 1) & ~(kGranule - 1);
 }
 
 // Keeps the invariant that no free block ends at the top: such a block joins the top space.
@@ -99,13 +98,15 @@ void HeapFree(void* block, uint32_t size) {
 
 uint32_t HeapMaxAvail() {
     uint32_t largest = heap.cap - heap.top;
-    for (const auto& [at, size] : heap.free) largest = std::max(largest, size);
+    for (const auto& [at, size] : heap.free)
+        largest = std::max(largest, size);
     return largest;
 }
 
 uint32_t HeapMemAvail() {
     uint32_t total = heap.cap - heap.top;
-    for (const auto& [at, size] : heap.free) total += size;
+    for (const auto& [at, size] : heap.free)
+        total += size;
     return total;
 }
 

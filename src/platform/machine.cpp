@@ -3,9 +3,9 @@
 
 #include <cmath>
 #include <csignal>
-#include <signal.h>
 #include <cstdlib>
 #include <memory>
+#include <signal.h>
 
 #include "platform/backend.h"
 #include "platform/heap.h"
@@ -19,8 +19,12 @@ Machine theMachine;
 volatile std::sig_atomic_t gotSigInt = 0;
 volatile std::sig_atomic_t gotSigTerm = 0;
 
-extern "C" void OnSigInt(int) { gotSigInt = 1; }
-extern "C" void OnSigTerm(int) { gotSigTerm = 1; }
+extern "C" void OnSigInt(int) {
+    gotSigInt = 1;
+}
+extern "C" void OnSigTerm(int) {
+    gotSigTerm = 1;
+}
 
 } // namespace
 

@@ -1,17 +1,17 @@
 // The machine's state, shared by the core and the backends. Only src/platform/ includes it.
 #pragma once
+#include "display.h"
+#include "halt.h"
 #include <array>
 #include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
-#include "display.h"
-#include "halt.h"
 
 namespace pc {
 
 struct MouseState {
-    bool installed = true;     // a driver answers MouseReset
+    bool installed = true; // a driver answers MouseReset
     uint16_t cx = 320, dx = 100;
     uint16_t presses = 0;
 };
@@ -23,28 +23,28 @@ struct Machine {
     std::array<uint8_t, 768> dac{};
     uint8_t cursorStart = 6, cursorEnd = 7;
     bool vesaPresent = true;
-    std::deque<uint8_t> keys;          // the keyboard buffer, bytes
+    std::deque<uint8_t> keys; // the keyboard buffer, bytes
     MouseState mouse;
-    bool breakPending = false;         // Ctrl+Break
-    bool closePending = false;         // window close / SIGTERM
+    bool breakPending = false; // Ctrl+Break
+    bool closePending = false; // window close / SIGTERM
     bool closeAllowed = false;
-    uint64_t dirtySerial = 1;          // bumped by MarkDirty, mode sets and LoadDac (a hint)
+    uint64_t dirtySerial = 1; // bumped by MarkDirty, mode sets and LoadDac (a hint)
 
     // BIOS cursor (0-based) and the console driver.
     uint8_t cursorColumn = 0, cursorRow = 0;
     uint8_t consoleAttr = 7;
-    bool breakCheck = true;            // the console driver notices user breaks
-    std::string consoleTranscript;     // everything written through the console, UTF-8
+    bool breakCheck = true;        // the console driver notices user breaks
+    std::string consoleTranscript; // everything written through the console, UTF-8
 
     // Termination in progress.
     int16_t exitCode = 0;
     ErrorLocation errorAddr;
-    bool errorAddrSet = false;         // a run-time or I/O error (the default report names it)
+    bool errorAddrSet = false; // a run-time or I/O error (the default report names it)
     ExitHook exitHook = nullptr;
-    bool ending = false;               // orderly shutdown or exit hook running: closes are ignored
+    bool ending = false; // orderly shutdown or exit hook running: closes are ignored
 
-    uint16_t speakerFreq = 0;          // 0: silent
-    uint64_t startMicros = 0;          // backend clock at reset (Millis counts from here)
+    uint16_t speakerFreq = 0; // 0: silent
+    uint64_t startMicros = 0; // backend clock at reset (Millis counts from here)
 
     // The frame the backend last presented (mode, DAC, visible memory), for FrameChanged.
     std::vector<uint8_t> presentedFrame;
@@ -55,8 +55,8 @@ Machine& TheMachine();
 void ResetMachine();
 
 // Host input delivered by the backends.
-void PushKey(uint8_t ascii);             // an ordinary key
-void PushExtendedKey(uint8_t scanCode);  // 0 then the scan code
+void PushKey(uint8_t ascii);            // an ordinary key
+void PushExtendedKey(uint8_t scanCode); // 0 then the scan code
 void SetMouseUnits(uint16_t cx, uint16_t dx);
 void AddMousePress();
 void RequestBreak();

@@ -37,21 +37,20 @@ std::string Reason(const std::string& path) {
 // The columns of a text row up to its last non-blank cell.
 int UsedColumns(const Machine& m, int row) {
     int end = kTextColumns;
-    while (end > 0 && BlankCell(m.text[2 * (row * kTextColumns + end - 1)])) --end;
+    while (end > 0 && BlankCell(m.text[2 * (row * kTextColumns + end - 1)]))
+        --end;
     return end;
 }
 
 // The displayed frame as FrameChanged sees it, handed to visit(data, size) part by part: the
 // mode, the DAC, then the visible memory.
-template <typename Visit>
-void FrameParts(Visit visit) {
+template <typename Visit> void FrameParts(Visit visit) {
     const Machine& m = TheMachine();
     const DisplayState& d = m.display;
-    const uint8_t head[8] = {static_cast<uint8_t>(d.kind),
-                             static_cast<uint8_t>(d.width), static_cast<uint8_t>(d.width >> 8),
-                             static_cast<uint8_t>(d.height), static_cast<uint8_t>(d.height >> 8),
-                             static_cast<uint8_t>(d.stride), static_cast<uint8_t>(d.stride >> 8),
-                             d.biosMode};
+    const uint8_t head[8] = {static_cast<uint8_t>(d.kind),        static_cast<uint8_t>(d.width),
+                             static_cast<uint8_t>(d.width >> 8),  static_cast<uint8_t>(d.height),
+                             static_cast<uint8_t>(d.height >> 8), static_cast<uint8_t>(d.stride),
+                             static_cast<uint8_t>(d.stride >> 8), d.biosMode};
     visit(head, sizeof head);
     visit(m.dac.data(), m.dac.size());
     if (d.kind == DisplayKind::Text)
@@ -106,9 +105,10 @@ void RenderIndices(std::vector<uint8_t>& out, int& width, int& height) {
                 const uint8_t bg = kTextColourToDac[(attr >> 4) & 0x07];
                 for (int y = 0; y < kCellHeight; ++y) {
                     const uint8_t bits = GlyphRow(c, y);
-                    uint8_t* dst = &out[static_cast<size_t>(row * kCellHeight + y) * width +
-                                        col * kCellWidth];
-                    for (int x = 0; x < kCellWidth; ++x) dst[x] = (bits & (0x80 >> x)) ? fg : bg;
+                    uint8_t* dst =
+                        &out[static_cast<size_t>(row * kCellHeight + y) * width + col * kCellWidth];
+                    for (int x = 0; x < kCellWidth; ++x)
+                        dst[x] = (bits & (0x80 >> x)) ? fg : bg;
                 }
             }
         return;
@@ -126,7 +126,8 @@ void RenderRgb(std::vector<uint8_t>& out, int& width, int& height) {
     const auto& dac = TheMachine().dac;
     out.resize(indices.size() * 3);
     for (size_t i = 0; i < indices.size(); ++i)
-        for (int c = 0; c < 3; ++c) out[3 * i + c] = Level8(dac[3 * indices[i] + c]);
+        for (int c = 0; c < 3; ++c)
+            out[3 * i + c] = Level8(dac[3 * indices[i] + c]);
 }
 
 // The SDL backend asks on every idle poll: the parts are compared where they are, without
@@ -145,7 +146,8 @@ bool FrameChanged() {
 void MarkFramePresented() {
     std::vector<uint8_t>& presented = TheMachine().presentedFrame;
     presented.clear();
-    FrameParts([&](const uint8_t* data, size_t size) { presented.insert(presented.end(), data, data + size); });
+    FrameParts(
+        [&](const uint8_t* data, size_t size) { presented.insert(presented.end(), data, data + size); });
 }
 
 void EnlargeWhole(const uint32_t* src, int w, int h, int kx, int ky, uint32_t* dst, int dstPitch) {
@@ -156,8 +158,10 @@ void EnlargeWhole(const uint32_t* src, int w, int h, int kx, int ky, uint32_t* d
         if (kx == 1)
             std::memcpy(first, in, rowBytes);
         else
-            for (int x = 0; x < w; ++x) std::fill_n(first + x * kx, kx, in[x]);
-        for (int r = 1; r < ky; ++r) std::memcpy(first + static_cast<size_t>(r) * dstPitch, first, rowBytes);
+            for (int x = 0; x < w; ++x)
+                std::fill_n(first + x * kx, kx, in[x]);
+        for (int r = 1; r < ky; ++r)
+            std::memcpy(first + static_cast<size_t>(r) * dstPitch, first, rowBytes);
     }
 }
 
@@ -191,7 +195,7 @@ void RenderFourThree(std::vector<uint8_t>& rgb, int& width, int& height) {
     // edge pixels repeated beyond the border, as the renderer's linear filter does.
     struct Tap {
         int a, b;
-        int f;   // weight of b in 256ths
+        int f; // weight of b in 256ths
     };
     auto taps = [](int out, int in) {
         std::vector<Tap> t(static_cast<size_t>(out));
@@ -228,7 +232,8 @@ uint32_t Crc32(const uint8_t* data, size_t size) {
     uint32_t crc = 0xFFFFFFFFu;
     for (size_t i = 0; i < size; ++i) {
         crc ^= data[i];
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
     }
     return ~crc;
 }
@@ -243,8 +248,8 @@ void PutBig32(uint8_t* p, uint32_t v) {
 // RGB rows as a PNG file with a pHYs chunk (across, down pixels per unspecified unit). The
 // simplified writer has no pHYs, so the chunk is put in after IHDR, which is always the 25
 // bytes after the 8-byte signature; pHYs must come before the image data.
-bool WritePng(const std::string& path, const std::vector<uint8_t>& rgb, int width, int height, uint32_t across,
-              uint32_t down, std::string& error) {
+bool WritePng(const std::string& path, const std::vector<uint8_t>& rgb, int width, int height,
+              uint32_t across, uint32_t down, std::string& error) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -266,7 +271,7 @@ bool WritePng(const std::string& path, const std::vector<uint8_t>& rgb, int widt
     uint8_t phys[4 + 4 + 9 + 4] = {0, 0, 0, 9, 'p', 'H', 'Y', 's'};
     PutBig32(phys + 8, across);
     PutBig32(phys + 12, down);
-    phys[16] = 0;   // unit unknown: the values give the aspect only
+    phys[16] = 0; // unit unknown: the values give the aspect only
     PutBig32(phys + 17, Crc32(phys + 4, 4 + 9));
     png.insert(png.begin() + kAfterHeader, phys, phys + sizeof phys);
     return WriteWhole(path, png.data(), png.size(), error);
@@ -327,7 +332,7 @@ void PrintTextScreen(FILE* out, bool ansi) {
     const Machine& m = TheMachine();
     auto cell = [&m](int row, int col) { return m.text[2 * (row * kTextColumns + col)]; };
     auto attr = [&m](int row, int col) { return m.text[2 * (row * kTextColumns + col) + 1]; };
-    int rows = m.cursorRow;   // the rows above the cursor's (0-based row = count of rows above)
+    int rows = m.cursorRow; // the rows above the cursor's (0-based row = count of rows above)
     for (int row = 0; row < kTextRows; ++row)
         if (UsedColumns(m, row) > 0) rows = std::max(rows, row + 1);
     // Code page colour order (blue, green, red bits) to the terminal's (red, green, blue).

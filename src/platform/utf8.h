@@ -10,15 +10,15 @@ namespace pc {
 
 enum class Utf8Fault : uint8_t {
     None,
-    BadLead,           // a byte that begins no sequence (10xxxxxx, or F8..FF)
-    CutShort,          // the text ends inside a sequence
-    BadContinuation,   // a byte inside a sequence is not 10xxxxxx
-    InvalidCodePoint,  // an overlong form, a surrogate or beyond U+10FFFF
+    BadLead,          // a byte that begins no sequence (10xxxxxx, or F8..FF)
+    CutShort,         // the text ends inside a sequence
+    BadContinuation,  // a byte inside a sequence is not 10xxxxxx
+    InvalidCodePoint, // an overlong form, a surrogate or beyond U+10FFFF
 };
 
 struct Utf8Char {
-    char32_t cp = 0;        // meaningful only without a fault
-    size_t length = 1;      // bytes used; 1 on a fault, so decoding can go on at the next byte
+    char32_t cp = 0;   // meaningful only without a fault
+    size_t length = 1; // bytes used; 1 on a fault, so decoding can go on at the next byte
     Utf8Fault fault = Utf8Fault::None;
 };
 
@@ -59,7 +59,7 @@ constexpr Utf8Char DecodeUtf8At(std::string_view text, size_t i) {
         }
         cp = (cp << 6) | (b & 0x3F);
     }
-    constexpr char32_t kShortest[4] = {0, 0x80, 0x800, 0x10000};   // below: an overlong form
+    constexpr char32_t kShortest[4] = {0, 0x80, 0x800, 0x10000}; // below: an overlong form
     if (cp < kShortest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
         c.fault = Utf8Fault::InvalidCodePoint;
         return c;

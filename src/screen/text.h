@@ -1,8 +1,8 @@
 // The colour-coded text writer of the graphics screen.
 #pragma once
+#include "core/codes.h"
 #include <cstdint>
 #include <string_view>
-#include "core/codes.h"
 
 extern uint8_t CurrentColour; // initial value 1
 void ResetText();             // tests: CurrentColour back to 1

@@ -1,10 +1,10 @@
 // Counting a release into its group's totals, and the group's statistics panel.
 #pragma once
+#include "core/record.h"
+#include "core/tally.h"
 #include <array>
 #include <cstdint>
 #include <string>
-#include "core/record.h"
-#include "core/tally.h"
 
 // Adds a record of group g (1..10) to its entry; the old score comes first, then the terms of
 // ReleaseScore in their order. Other groups are ignored.

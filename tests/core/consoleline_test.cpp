@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "core/consoleline.h"
 #include "../support/test_machine.h"
+#include "core/consoleline.h"
 #include "core/shared.h"
 #include "platform/console.h"
 #include "platform/machine.h"

@@ -23,11 +23,12 @@ constexpr size_t kCanaryBytes = 32;
 struct Decoded {
     ExplodeResult result;
     uint32_t produced;
-    std::vector<uint8_t> bytes;   // the first `produced` bytes of the destination
+    std::vector<uint8_t> bytes; // the first `produced` bytes of the destination
 };
 
 // Decodes into a destination of `capacity` bytes followed by canary bytes that must survive.
-Decoded Decode(const uint8_t* stream, uint16_t length, uint32_t capacity, ExplodeEnd end = ExplodeEnd::LastByte) {
+Decoded Decode(const uint8_t* stream, uint16_t length, uint32_t capacity,
+               ExplodeEnd end = ExplodeEnd::LastByte) {
     std::vector<uint8_t> destination(capacity + kCanaryBytes, kCanary);
     Decoded d{};
     d.result = Explode(stream, destination.data(), length, capacity, &d.produced, end);
@@ -41,7 +42,8 @@ Decoded Decode(const uint8_t* stream, uint16_t length, uint32_t capacity, Explod
     EXPECT_EQ(r.result, d.result) << "the reference decoder disagrees";
     EXPECT_EQ(r.produced, d.produced) << "the reference decoder disagrees";
     if (r.produced == d.produced) {
-        EXPECT_TRUE(std::equal(d.bytes.begin(), d.bytes.end(), again.begin())) << "the reference decoder disagrees";
+        EXPECT_TRUE(std::equal(d.bytes.begin(), d.bytes.end(), again.begin()))
+            << "the reference decoder disagrees";
     }
     return d;
 }
@@ -52,13 +54,14 @@ Decoded Decode(const StreamBuilder& s, uint32_t capacity = 70000, ExplodeEnd end
 
 // What a sequence of literals and matches decodes to, with zeros before the first byte.
 class Expected {
-public:
+  public:
     Expected& Literal(uint8_t b) {
         bytes.push_back(b);
         return *this;
     }
     Expected& Match(size_t back, size_t length) {
-        for (size_t i = 0; i < length; ++i) bytes.push_back(bytes.size() >= back ? bytes[bytes.size() - back] : 0);
+        for (size_t i = 0; i < length; ++i)
+            bytes.push_back(bytes.size() >= back ? bytes[bytes.size() - back] : 0);
         return *this;
     }
     std::vector<uint8_t> bytes;
@@ -120,13 +123,15 @@ TEST(Explode, DistancesBeforeTheFirstByteReadTheZeroedWindow) {
     struct Case {
         const char* what;
         uint16_t flags;
-        std::vector<std::pair<unsigned, unsigned>> steps;   // (0, byte) literal, (back, length) match
+        std::vector<std::pair<unsigned, unsigned>> steps; // (0, byte) literal, (back, length) match
     };
     std::vector<std::pair<unsigned, unsigned>> wrap;
-    for (unsigned i = 0; i < 4100; ++i) wrap.push_back({0, (i * 7 + i / 256) & 0xFF});
+    for (unsigned i = 0; i < 4100; ++i)
+        wrap.push_back({0, (i * 7 + i / 256) & 0xFF});
     wrap.push_back({4096, 9});
     std::vector<std::pair<unsigned, unsigned>> wrapLarge;
-    for (unsigned i = 0; i < 8200; ++i) wrapLarge.push_back({0, (i * 5 + i / 256) & 0xFF});
+    for (unsigned i = 0; i < 8200; ++i)
+        wrapLarge.push_back({0, (i * 5 + i / 256) & 0xFF});
     wrapLarge.push_back({8192, 9});
     const Case cases[] = {
         {"a match partly before the first byte", 0x0000, {{0, 'A'}, {0, 'B'}, {4, 6}}},
@@ -198,7 +203,7 @@ TEST(Explode, ASymbolInTheLastBytesSpareBitsIsDecodedOnlyWhenDecodingToTheCapaci
     ASSERT_TRUE(lateBlob) << "no prefix of the text leaves room for its last byte";
     const uint32_t n = static_cast<uint32_t>(lateBlob->decoded.size());
     const std::vector<uint8_t> head(lateBlob->decoded.begin(), lateBlob->decoded.end() - 1);
-    StreamBuilder own(0);   // as the compressor ends a stream: the closing set bit after the last symbol
+    StreamBuilder own(0); // as the compressor ends a stream: the closing set bit after the last symbol
     own.UniformTrees().Literal('A').Literal('B').Match(2, 6).Finish();
     const std::vector<uint8_t> ownBytes = Expected().Literal('A').Literal('B').Match(2, 6).bytes;
     const struct {
@@ -218,11 +223,12 @@ TEST(Explode, ASymbolInTheLastBytesSpareBitsIsDecodedOnlyWhenDecodingToTheCapaci
         {"own ending, end test", false, 100, ExplodeEnd::LastByte, ExplodeResult::Ok, ownBytes},
         {"own ending, to the size", false, 8, ExplodeEnd::Capacity, ExplodeResult::Ok, ownBytes},
         // The closing set bit reads as a literal flag whose 8 bits lie beyond the stream.
-        {"own ending, to a size one beyond", false, 9, ExplodeEnd::Capacity, ExplodeResult::Exhausted, ownBytes},
+        {"own ending, to a size one beyond", false, 9, ExplodeEnd::Capacity, ExplodeResult::Exhausted,
+         ownBytes},
     };
     for (const auto& c : cases) {
-        const Decoded d = c.late ? Decode(lateBlob->blob.data() + 2, static_cast<uint16_t>(lateBlob->blob.size() - 2),
-                                          c.capacity, c.end)
+        const Decoded d = c.late ? Decode(lateBlob->blob.data() + 2,
+                                          static_cast<uint16_t>(lateBlob->blob.size() - 2), c.capacity, c.end)
                                  : Decode(own, c.capacity, c.end);
         EXPECT_EQ(d.result, c.result) << c.what;
         EXPECT_EQ(d.bytes, c.bytes) << c.what;
@@ -251,7 +257,7 @@ TEST(Explode, DamagedTreeDescriptionsAreReported) {
         if (c.flags & 4) s.Tree(c.literal);
         s.Tree(c.length);
         if (c.distance.size() == 1) {
-            s.Bits(255, 8);   // promises 256 entries; the stream ends first and reads as zeros
+            s.Bits(255, 8); // promises 256 entries; the stream ends first and reads as zeros
         } else {
             s.Tree(c.distance);
         }
@@ -268,21 +274,22 @@ TEST(Explode, ReachingACodeNoSymbolOwnsIsReported) {
     const struct {
         const char* what;
         uint16_t flags;
-        int incomplete;   // 0 literal, 1 length, 2 distance
+        int incomplete; // 0 literal, 1 length, 2 distance
         uint32_t producedBefore;
     } cases[] = {{"literal tree", 6, 0, 0}, {"length tree", 0, 1, 1}, {"distance tree", 2, 2, 1}};
     for (const auto& c : cases) {
         StreamBuilder s(c.flags);
-        if (c.flags & 4) s.Tree(c.incomplete == 0 ? StreamBuilder::Uniform(256, 9) : StreamBuilder::Uniform(256, 8));
+        if (c.flags & 4)
+            s.Tree(c.incomplete == 0 ? StreamBuilder::Uniform(256, 9) : StreamBuilder::Uniform(256, 8));
         s.Tree(StreamBuilder::Uniform(64, c.incomplete == 1 ? 7 : 6));
         s.Tree(StreamBuilder::Uniform(64, c.incomplete == 2 ? 7 : 6));
         const unsigned lowBits = (c.flags & 2) ? 7 : 6;
         if (c.incomplete == 0) {
-            s.Bits(1, 1).Bits(1, 1);   // a literal whose code starts with 1
+            s.Bits(1, 1).Bits(1, 1); // a literal whose code starts with 1
         } else {
-            s.Bits(1, 1).Bits('A', 8);   // a literal through 8 raw bits
+            s.Bits(1, 1).Bits('A', 8); // a literal through 8 raw bits
             s.Bits(0, 1).Bits(0, lowBits);
-            if (c.incomplete == 1) s.Code(63, 6);   // distance symbol 0
+            if (c.incomplete == 1) s.Code(63, 6); // distance symbol 0
             s.Bits(1, 1);
         }
         s.Bits(0, 16).Finish();
@@ -295,7 +302,8 @@ TEST(Explode, ReachingACodeNoSymbolOwnsIsReported) {
 TEST(Explode, OutputBeyondTheCapacityIsReportedWithNothingWrittenPastIt) {
     StreamBuilder literals(0);
     literals.UniformTrees();
-    for (char ch : std::string("ABCDEF")) literals.Literal(static_cast<uint8_t>(ch));
+    for (char ch : std::string("ABCDEF"))
+        literals.Literal(static_cast<uint8_t>(ch));
     literals.Finish();
     StreamBuilder match(6);
     match.UniformTrees().Literal('A').Match(1, 10).Finish();
@@ -329,7 +337,8 @@ TEST(Explode, AgreesWithThePlainDecoderOnArbitraryData) {
         auto randomTree = [&](unsigned symbols) {
             std::vector<uint32_t> counts(symbols);
             const unsigned spread = 1 + rng() % 30;
-            for (auto& c : counts) c = (rng() % 3 == 0) ? 0 : (1u << (rng() % spread)) + rng() % 5;
+            for (auto& c : counts)
+                c = (rng() % 3 == 0) ? 0 : (1u << (rng() % spread)) + rng() % 5;
             const auto lengths = implode::CodeLengths(counts);
             s.Tree(implode::TreeDescription(lengths));
         };
@@ -337,7 +346,8 @@ TEST(Explode, AgreesWithThePlainDecoderOnArbitraryData) {
         randomTree(64);
         randomTree(64);
         const unsigned bytes = 1 + rng() % 3000;
-        for (unsigned i = 0; i < bytes; ++i) s.Bits(rng() & 0xFF, 8);
+        for (unsigned i = 0; i < bytes; ++i)
+            s.Bits(rng() & 0xFF, 8);
         const uint32_t capacity = (rng() % 4 == 0) ? rng() % 2000 : 65535;
         Decode(s, capacity);
         Decode(s, capacity, ExplodeEnd::Capacity);
@@ -354,13 +364,17 @@ TEST(Explode, AgreesWithThePlainDecoderOnArbitraryData) {
             const unsigned extra = 1 + rng() % 2;
             std::vector<uint32_t> counts(symbols + extra);
             const unsigned spread = 1 + rng() % 24;
-            for (auto& c : counts) c = (1u << (rng() % spread)) + rng() % 7;
+            for (auto& c : counts)
+                c = (1u << (rng() % spread)) + rng() % 7;
             const auto complete = implode::CodeLengths(counts);
             std::vector<unsigned> order(complete.size());
-            for (unsigned i = 0; i < order.size(); ++i) order[i] = i;
-            std::stable_sort(order.begin(), order.end(), [&](unsigned x, unsigned y) { return complete[x] < complete[y]; });
+            for (unsigned i = 0; i < order.size(); ++i)
+                order[i] = i;
+            std::stable_sort(order.begin(), order.end(),
+                             [&](unsigned x, unsigned y) { return complete[x] < complete[y]; });
             std::vector<bool> dropped(complete.size(), false);
-            for (unsigned i = 0; i < extra; ++i) dropped[order[i]] = true;
+            for (unsigned i = 0; i < extra; ++i)
+                dropped[order[i]] = true;
             std::vector<uint8_t> lengths;
             for (unsigned i = 0; i < complete.size(); ++i)
                 if (!dropped[i]) lengths.push_back(complete[i]);
@@ -370,7 +384,8 @@ TEST(Explode, AgreesWithThePlainDecoderOnArbitraryData) {
         if (flags & 4) holedTree(256);
         holedTree(64);
         holedTree(64);
-        for (unsigned i = 0, bytes = 1 + rng() % 400; i < bytes; ++i) s.Bits(rng() & 0xFF, 8);
+        for (unsigned i = 0, bytes = 1 + rng() % 400; i < bytes; ++i)
+            s.Bits(rng() & 0xFF, 8);
         const ExplodeResult r = Decode(s, 65535).result;
         built += r != ExplodeResult::BadTree;
         refused += r == ExplodeResult::BadTree;
@@ -379,7 +394,8 @@ TEST(Explode, AgreesWithThePlainDecoderOnArbitraryData) {
     EXPECT_GT(refused, 100u) << "too few trees were refused";
     for (int round = 0; round < 300; ++round) {
         std::vector<uint8_t> blob(2 + 1 + rng() % 1500);
-        for (auto& b : blob) b = static_cast<uint8_t>(rng());
+        for (auto& b : blob)
+            b = static_cast<uint8_t>(rng());
         Decode(blob.data() + 2, static_cast<uint16_t>(blob.size() - 2), 65535);
         Decode(blob.data() + 2, static_cast<uint16_t>(blob.size() - 2), rng() % 4000, ExplodeEnd::Capacity);
     }

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 // A fresh folder for one test, removed afterwards.
 class TempDir {
-public:
+  public:
     TempDir() {
         static int counter = 0;
         path_ = fs::temp_directory_path() /
@@ -28,7 +28,7 @@ public:
     ~TempDir() { fs::remove_all(path_); }
     fs::path operator/(const std::string& name) const { return path_ / name; }
 
-private:
+  private:
     fs::path path_;
 };
 
@@ -60,6 +60,8 @@ inline Run Command(const std::string& line, const TempDir& dir) {
     return r;
 }
 
-inline bool Executable(const std::string& path) { return !path.empty() && access(path.c_str(), X_OK) == 0; }
+inline bool Executable(const std::string& path) {
+    return !path.empty() && access(path.c_str(), X_OK) == 0;
+}
 
 } // namespace files

@@ -28,7 +28,8 @@ implode::Options OptionsFor(uint16_t flags) {
 
 uint32_t Kraft(const std::vector<uint8_t>& lengths) {
     uint32_t k = 0;
-    for (uint8_t l : lengths) k += 1u << (16 - l);
+    for (uint8_t l : lengths)
+        k += 1u << (16 - l);
     return k;
 }
 
@@ -38,7 +39,8 @@ uint32_t Kraft(const std::vector<uint8_t>& lengths) {
 implode::Stats ExpectRoundTrip(const Bytes& input, uint16_t flags, const std::string& what) {
     SCOPED_TRACE(what + ", flag word " + std::to_string(flags));
     implode::Stats stats;
-    const std::vector<uint8_t> stream = implode::Implode(input.data(), input.size(), OptionsFor(flags), &stats);
+    const std::vector<uint8_t> stream =
+        implode::Implode(input.data(), input.size(), OptionsFor(flags), &stats);
     EXPECT_EQ(stats.streamBytes, stream.size());
     EXPECT_LE(stream.size(), 65535u);
     std::vector<uint8_t> blob(stream.size() + 2);
@@ -54,7 +56,8 @@ implode::Stats ExpectRoundTrip(const Bytes& input, uint16_t flags, const std::st
     EXPECT_EQ(produced, input.size());
     EXPECT_TRUE(std::equal(input.begin(), input.end(), out.begin())) << "decoded bytes differ";
 
-    const reference::Result r = reference::Explode(blob.data() + 2, out.data(), length, static_cast<uint32_t>(out.size()));
+    const reference::Result r =
+        reference::Explode(blob.data() + 2, out.data(), length, static_cast<uint32_t>(out.size()));
     EXPECT_EQ(r.result, ExplodeResult::Ok);
     EXPECT_EQ(r.produced, input.size());
     EXPECT_GT(r.bitsUsed, 8u * (length - 1u)) << "the last byte is not needed";
@@ -62,7 +65,8 @@ implode::Stats ExpectRoundTrip(const Bytes& input, uint16_t flags, const std::st
     if (r.bitsUsed < 8u * length) {
         const unsigned first = static_cast<unsigned>(r.bitsUsed % 8);
         const uint8_t last = stream.back();
-        EXPECT_EQ(last >> first, 1u) << "left-over bits of the last byte: " << int(last) << " from bit " << first;
+        EXPECT_EQ(last >> first, 1u) << "left-over bits of the last byte: " << int(last) << " from bit "
+                                     << first;
     }
     return stats;
 }
@@ -84,9 +88,10 @@ size_t DeflateSize(const Bytes& in) {
 // An optimal unlimited prefix code by the classic pairing of the two lightest: its cost, and
 // the depth of its deepest leaf as the result.
 unsigned HuffmanDepth(const std::vector<uint32_t>& counts, uint64_t& cost) {
-    using Item = std::pair<uint64_t, unsigned>;   // weight, depth below
+    using Item = std::pair<uint64_t, unsigned>; // weight, depth below
     std::priority_queue<Item, std::vector<Item>, std::greater<>> q;
-    for (uint32_t c : counts) q.push({c, 0});
+    for (uint32_t c : counts)
+        q.push({c, 0});
     cost = 0;
     while (q.size() > 1) {
         const Item a = q.top();
@@ -104,14 +109,16 @@ unsigned HuffmanDepth(const std::vector<uint32_t>& counts, uint64_t& cost) {
 TEST(CodeLengths, CompleteCodesOfOneToSixteenBitsForEverySymbol) {
     std::vector<uint32_t> fibonacci(64);
     fibonacci[0] = fibonacci[1] = 1;
-    for (size_t i = 2; i < 64; ++i) fibonacci[i] = std::min<uint64_t>(fibonacci[i - 1] + fibonacci[i - 2], 1u << 30);
+    for (size_t i = 2; i < 64; ++i)
+        fibonacci[i] = std::min<uint64_t>(fibonacci[i - 1] + fibonacci[i - 2], 1u << 30);
     std::vector<uint32_t> oneUsed(256, 0);
     oneUsed[65] = 1000;
     std::vector<uint32_t> twoUsed(64, 0);
     twoUsed[0] = twoUsed[63] = 5;
     std::mt19937 rng(7);
     std::vector<uint32_t> random(256);
-    for (auto& c : random) c = rng() % 4 ? rng() % 5000 : 0;
+    for (auto& c : random)
+        c = rng() % 4 ? rng() % 5000 : 0;
     const struct {
         const char* what;
         std::vector<uint32_t> counts;
@@ -145,12 +152,14 @@ TEST(CodeLengths, AsCheapAsHuffmanWhereSixteenBitsSuffice) {
     std::mt19937 rng(99);
     for (int round = 0; round < 20; ++round) {
         std::vector<uint32_t> counts(round % 2 ? 64 : 256);
-        for (auto& c : counts) c = 200 + rng() % (round < 10 ? 50 : 20000);
+        for (auto& c : counts)
+            c = 200 + rng() % (round < 10 ? 50 : 20000);
         uint64_t huffman = 0;
         ASSERT_LE(HuffmanDepth(counts, huffman), 16u) << "round " << round << " needs a longer code";
         const auto lengths = implode::CodeLengths(counts);
         uint64_t cost = 0;
-        for (size_t s = 0; s < counts.size(); ++s) cost += uint64_t{counts[s]} * lengths[s];
+        for (size_t s = 0; s < counts.size(); ++s)
+            cost += uint64_t{counts[s]} * lengths[s];
         EXPECT_EQ(cost, huffman) << "round " << round;
     }
 }
@@ -159,12 +168,14 @@ TEST(CodeLengths, WhereSixteenBitsDoNotSufficeTheCostRisesOnlyALittle) {
     // Counts from 1 to 2^20: unlimited codes need more than 16 bits.
     std::mt19937 rng(5);
     std::vector<uint32_t> counts(256);
-    for (auto& c : counts) c = 1u << (rng() % 21);
+    for (auto& c : counts)
+        c = 1u << (rng() % 21);
     uint64_t huffman = 0;
     ASSERT_GT(HuffmanDepth(counts, huffman), 16u);
     const auto lengths = implode::CodeLengths(counts);
     uint64_t cost = 0;
-    for (size_t s = 0; s < counts.size(); ++s) cost += uint64_t{counts[s]} * lengths[s];
+    for (size_t s = 0; s < counts.size(); ++s)
+        cost += uint64_t{counts[s]} * lengths[s];
     EXPECT_GE(cost, huffman);
     EXPECT_LE(static_cast<double>(cost), static_cast<double>(huffman) * 1.01);
 }
@@ -174,13 +185,14 @@ TEST(CodeAssignment, LongestCodesFromZeroUpward) {
     // the change of length symbol 0 gets the top bit of 1000 0000 0000 0000, that is 1.
     EXPECT_EQ(implode::AssignCodes({1, 2, 2}), (std::vector<uint16_t>{1, 1, 0}));
     std::vector<uint16_t> uniform(64);
-    for (unsigned s = 0; s < 64; ++s) uniform[s] = static_cast<uint16_t>(63 - s);
+    for (unsigned s = 0; s < 64; ++s)
+        uniform[s] = static_cast<uint16_t>(63 - s);
     EXPECT_EQ(implode::AssignCodes(std::vector<uint8_t>(64, 6)), uniform);
 }
 
 TEST(CodeAssignment, PrefixCheckBuildsTheDecodersTree) {
-    std::vector<uint8_t> incomplete(64, 7);   // half the code space, aligned: a valid tree with holes
-    std::vector<uint8_t> misaligned(64, 16);  // 1, 2, then 16-bit codes: 00 lands on 0000...
+    std::vector<uint8_t> incomplete(64, 7);  // half the code space, aligned: a valid tree with holes
+    std::vector<uint8_t> misaligned(64, 16); // 1, 2, then 16-bit codes: 00 lands on 0000...
     misaligned[0] = 1;
     misaligned[1] = 2;
     const struct {
@@ -195,15 +207,17 @@ TEST(CodeAssignment, PrefixCheckBuildsTheDecodersTree) {
         {"a length of 0", std::vector<uint8_t>(64, 0), false},
         {"a length of 17", std::vector<uint8_t>(64, 17), false},
     };
-    for (const auto& c : cases) EXPECT_EQ(implode::IsPrefixCode(c.lengths), c.prefix) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(implode::IsPrefixCode(c.lengths), c.prefix) << c.what;
 }
 
 TEST(TreeDescription, RunsOfOneLengthUpToSixteenSymbolsAByte) {
-    std::vector<uint8_t> mixed(44, 8);   // 16 + 16 + 8 at 8 bits, then 3 at 16 bits and one at 1
+    std::vector<uint8_t> mixed(44, 8); // 16 + 16 + 8 at 8 bits, then 3 at 16 bits and one at 1
     mixed[40] = mixed[41] = mixed[42] = 16;
     mixed[43] = 1;
     std::vector<uint8_t> alternating;
-    for (unsigned s = 0; s < 6; ++s) alternating.push_back(static_cast<uint8_t>(s % 2 ? 2 : 3));
+    for (unsigned s = 0; s < 6; ++s)
+        alternating.push_back(static_cast<uint8_t>(s % 2 ? 2 : 3));
     const struct {
         const char* what;
         std::vector<uint8_t> lengths;
@@ -214,7 +228,8 @@ TEST(TreeDescription, RunsOfOneLengthUpToSixteenSymbolsAByte) {
         {"no two neighbours alike", alternating, {0x02, 0x01, 0x02, 0x01, 0x02, 0x01}},
         {"17 symbols of 16 bits", std::vector<uint8_t>(17, 16), {0xFF, 0x0F}},
     };
-    for (const auto& c : cases) EXPECT_EQ(implode::TreeDescription(c.lengths), c.entries) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(implode::TreeDescription(c.lengths), c.entries) << c.what;
 }
 
 TEST(ImplodeRoundTrip, EveryKindOfInputInEveryVariant) {
@@ -241,7 +256,8 @@ TEST(ImplodeRoundTrip, EveryKindOfInputInEveryVariant) {
         {"36 fixed records", samples::Records(36, 6)},
     };
     for (const auto& c : cases)
-        for (uint16_t flags : kFlagWords) ExpectRoundTrip(c.input, flags, c.what);
+        for (uint16_t flags : kFlagWords)
+            ExpectRoundTrip(c.input, flags, c.what);
 }
 
 TEST(ImplodeRoundTrip, ShortInputsEndRightAfterTheirLastSymbol) {
@@ -254,8 +270,10 @@ TEST(ImplodeRoundTrip, ShortInputsEndRightAfterTheirLastSymbol) {
         const size_t size = 1 + rng() % (round < 120 ? 12 : 700);
         const unsigned alphabet = 1 + rng() % 5;
         Bytes input(size);
-        for (auto& b : input) b = static_cast<uint8_t>('a' + rng() % alphabet);
-        const implode::Stats stats = ExpectRoundTrip(input, kFlagWords[round % 4], "round " + std::to_string(round));
+        for (auto& b : input)
+            b = static_cast<uint8_t>('a' + rng() % alphabet);
+        const implode::Stats stats =
+            ExpectRoundTrip(input, kFlagWords[round % 4], "round " + std::to_string(round));
         reparsed += stats.endAdjustment == 1;
         lengthened += stats.endAdjustment == 2;
     }

@@ -16,8 +16,8 @@
 namespace late {
 
 struct Blob {
-    std::vector<uint8_t> blob;      // the flag word 0x0004, then the stream
-    std::vector<uint8_t> decoded;   // everything the stream holds, the late literal included
+    std::vector<uint8_t> blob;    // the flag word 0x0004, then the stream
+    std::vector<uint8_t> decoded; // everything the stream holds, the late literal included
 };
 
 // The first prefix of `text` (from `from` bytes) whose stream has room for its last byte in the
@@ -30,7 +30,8 @@ inline std::optional<Blob> Make(const std::vector<uint8_t>& text, size_t from) {
         std::vector<uint8_t> blob = implode::ImplodeBlob(text.data(), n, options);
         const uint16_t length = static_cast<uint16_t>(blob.size() - 2);
         std::vector<uint8_t> scratch(n);
-        const reference::Result r = reference::Explode(blob.data() + 2, scratch.data(), length, static_cast<uint32_t>(n));
+        const reference::Result r =
+            reference::Explode(blob.data() + 2, scratch.data(), length, static_cast<uint32_t>(n));
         if (r.result != ExplodeResult::Ok || r.produced != n) return std::nullopt;
         // The literal tree comes first and starts on a byte: its entry count less one, then
         // one byte a run of lengths.
@@ -45,9 +46,9 @@ inline std::optional<Blob> Make(const std::vector<uint8_t>& text, size_t from) {
         const uint16_t code = implode::AssignCodes(lengths)[last];
         uint8_t& tail = blob.back();
         const unsigned at = static_cast<unsigned>(r.bitsUsed % 8);
-        tail = static_cast<uint8_t>(tail & ((1u << at) - 1));   // the symbols' bits only
-        tail = static_cast<uint8_t>(tail | (1u << at));          // a literal follows
-        for (unsigned i = 0; i < codeLength; ++i)                // its code, most significant bit first
+        tail = static_cast<uint8_t>(tail & ((1u << at) - 1)); // the symbols' bits only
+        tail = static_cast<uint8_t>(tail | (1u << at));       // a literal follows
+        for (unsigned i = 0; i < codeLength; ++i)             // its code, most significant bit first
             if ((code >> (codeLength - 1 - i)) & 1) tail = static_cast<uint8_t>(tail | (1u << (at + 1 + i)));
         Blob b;
         b.blob = std::move(blob);

@@ -14,7 +14,7 @@ namespace reference {
 struct Result {
     ExplodeResult result = ExplodeResult::Ok;
     uint32_t produced = 0;
-    uint64_t bitsUsed = 0;   // bits taken by the trees and the symbols decoded
+    uint64_t bitsUsed = 0; // bits taken by the trees and the symbols decoded
 };
 
 namespace detail {
@@ -24,7 +24,7 @@ constexpr uint16_t kEmpty = 0xFFFF;
 struct Bits {
     const uint8_t* source;
     uint32_t length;
-    uint32_t next = 1;    // index of the next byte to load
+    uint32_t next = 1; // index of the next byte to load
     uint8_t buffer = 0;
     unsigned left = 8;
     uint64_t used = 0;
@@ -42,7 +42,8 @@ struct Bits {
     }
     unsigned Get(unsigned count) {
         unsigned v = 0;
-        for (unsigned i = 0; i < count; ++i) v |= Bit() << i;
+        for (unsigned i = 0; i < count; ++i)
+            v |= Bit() << i;
         return v;
     }
 };
@@ -60,7 +61,8 @@ inline bool Read(Bits& in, Tree& t, unsigned symbols) {
     const unsigned count = in.Get(8) + 1;
     for (unsigned i = 0; i < count; ++i) {
         const unsigned b = in.Get(8);
-        for (unsigned r = 0; r <= (b >> 4); ++r) lengths.push_back(static_cast<uint8_t>((b & 15) + 1));
+        for (unsigned r = 0; r <= (b >> 4); ++r)
+            lengths.push_back(static_cast<uint8_t>((b & 15) + 1));
         if (lengths.size() > symbols) return false;
     }
     if (lengths.size() != symbols) return false;

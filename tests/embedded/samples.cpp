@@ -26,43 +26,55 @@ struct Rng {
 };
 
 const char* const kWords[] = {
-    "the", "of", "and", "a", "to", "in", "is", "you", "that", "it", "he", "was", "for", "on", "are", "as",
-    "with", "his", "they", "at", "be", "this", "have", "from", "or", "one", "had", "by", "word", "but", "not",
-    "what", "all", "were", "we", "when", "your", "can", "said", "there", "use", "an", "each", "which", "she",
-    "do", "how", "their", "if", "will", "up", "other", "about", "out", "many", "then", "them", "these", "so",
-    "some", "her", "would", "make", "like", "him", "into", "time", "has", "look", "two", "more", "write", "go",
-    "see", "number", "no", "way", "could", "people", "my", "than", "first", "water", "been", "call", "who",
-    "its", "now", "find", "long", "down", "day", "did", "get", "come", "made", "may", "part", "game", "level",
-    "sound", "graphics", "player", "screen", "keyboard", "joystick", "mouse", "disk", "install", "manual",
-    "release", "version", "music", "enemy", "weapon", "castle", "dungeon", "puzzle", "score", "review",
-    "control", "mission", "pilot", "race", "track", "board", "card", "city", "ship", "planet", "army",
-    "village", "forest", "bridge", "tower", "door", "key", "map", "story", "ending", "character", "hero",
-    "monster", "spell", "sword", "armour", "potion", "gold", "shop", "save", "load", "option", "menu",
-    "speed", "memory", "card", "colour", "palette", "scroll", "animation", "frame", "demo", "update",
-    "patch", "feature", "problem", "crash", "bug", "fix", "better", "worse", "great", "small", "large",
-    "fast", "slow", "hard", "easy", "new", "old", "good", "bad", "little", "whole", "every", "second",
-    "third", "last", "next", "right", "left", "before", "after", "under", "over", "through", "again",
-    "still", "never", "always", "often", "really", "quite", "very", "much", "only", "just", "even",
-    "because", "while", "where", "though", "although", "until", "against", "between", "without",
+    "the",     "of",      "and",      "a",       "to",      "in",        "is",        "you",     "that",
+    "it",      "he",      "was",      "for",     "on",      "are",       "as",        "with",    "his",
+    "they",    "at",      "be",       "this",    "have",    "from",      "or",        "one",     "had",
+    "by",      "word",    "but",      "not",     "what",    "all",       "were",      "we",      "when",
+    "your",    "can",     "said",     "there",   "use",     "an",        "each",      "which",   "she",
+    "do",      "how",     "their",    "if",      "will",    "up",        "other",     "about",   "out",
+    "many",    "then",    "them",     "these",   "so",      "some",      "her",       "would",   "make",
+    "like",    "him",     "into",     "time",    "has",     "look",      "two",       "more",    "write",
+    "go",      "see",     "number",   "no",      "way",     "could",     "people",    "my",      "than",
+    "first",   "water",   "been",     "call",    "who",     "its",       "now",       "find",    "long",
+    "down",    "day",     "did",      "get",     "come",    "made",      "may",       "part",    "game",
+    "level",   "sound",   "graphics", "player",  "screen",  "keyboard",  "joystick",  "mouse",   "disk",
+    "install", "manual",  "release",  "version", "music",   "enemy",     "weapon",    "castle",  "dungeon",
+    "puzzle",  "score",   "review",   "control", "mission", "pilot",     "race",      "track",   "board",
+    "card",    "city",    "ship",     "planet",  "army",    "village",   "forest",    "bridge",  "tower",
+    "door",    "key",     "map",      "story",   "ending",  "character", "hero",      "monster", "spell",
+    "sword",   "armour",  "potion",   "gold",    "shop",    "save",      "load",      "option",  "menu",
+    "speed",   "memory",  "card",     "colour",  "palette", "scroll",    "animation", "frame",   "demo",
+    "update",  "patch",   "feature",  "problem", "crash",   "bug",       "fix",       "better",  "worse",
+    "great",   "small",   "large",    "fast",    "slow",    "hard",      "easy",      "new",     "old",
+    "good",    "bad",     "little",   "whole",   "every",   "second",    "third",     "last",    "next",
+    "right",   "left",    "before",   "after",   "under",   "over",      "through",   "again",   "still",
+    "never",   "always",  "often",    "really",  "quite",   "very",      "much",      "only",    "just",
+    "even",    "because", "while",    "where",   "though",  "although",  "until",     "against", "between",
+    "without",
 };
 
 const char* const kNames[] = {
-    "Corvane", "Emberlea", "Saltmarsh", "Hale", "Merrow", "Tallowgate", "Vell", "Quill", "Hollowmere",
-    "Gearwhistle", "Pim", "Fennick", "Varn", "Rook", "Skyhook", "Redline",
+    "Corvane",    "Emberlea",    "Saltmarsh", "Hale",    "Merrow", "Tallowgate", "Vell",    "Quill",
+    "Hollowmere", "Gearwhistle", "Pim",       "Fennick", "Varn",   "Rook",       "Skyhook", "Redline",
 };
 
-void Append(Bytes& out, const std::string& s) { out.insert(out.end(), s.begin(), s.end()); }
+void Append(Bytes& out, const std::string& s) {
+    out.insert(out.end(), s.begin(), s.end());
+}
 
 } // namespace
 
 Bytes Random(size_t size, uint32_t seed) {
     Rng rng(seed);
     Bytes out(size);
-    for (auto& b : out) b = static_cast<uint8_t>(rng.Next() >> 24);
+    for (auto& b : out)
+        b = static_cast<uint8_t>(rng.Next() >> 24);
     return out;
 }
 
-Bytes Repeated(uint8_t value, size_t size) { return Bytes(size, value); }
+Bytes Repeated(uint8_t value, size_t size) {
+    return Bytes(size, value);
+}
 
 Bytes EnglishText(size_t size, uint32_t seed) {
     Rng rng(seed);
@@ -81,7 +93,8 @@ Bytes EnglishText(size_t size, uint32_t seed) {
             w = kNames[rng.Below(std::size(kNames))];
         } else {
             // Falling frequencies: the product of two uniform picks favours the early words.
-            const uint32_t a = rng.Below(static_cast<uint32_t>(words)), b = rng.Below(static_cast<uint32_t>(words));
+            const uint32_t a = rng.Below(static_cast<uint32_t>(words)),
+                           b = rng.Below(static_cast<uint32_t>(words));
             w = kWords[a * b / words];
         }
         if (capital) w[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(w[0])));
@@ -114,19 +127,20 @@ Bytes Picture(unsigned width, unsigned height, uint32_t seed) {
     auto at = [&](unsigned x, unsigned y) -> uint8_t& { return px[static_cast<size_t>(y) * width + x]; };
     // Hill line: a sum of a few sines with random phases.
     double phase[3];
-    for (double& p : phase) p = rng.Below(1000) / 159.0;
+    for (double& p : phase)
+        p = rng.Below(1000) / 159.0;
     const unsigned horizon = height * 3 / 5;
     const double sunX = width * 0.7, sunY = height * 0.25, sunR = height * 0.12;
     static const uint8_t bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
     for (unsigned y = 0; y < height; ++y) {
         for (unsigned x = 0; x < width; ++x) {
-            const double hill = horizon - 18 * std::sin(x / 37.0 + phase[0]) - 9 * std::sin(x / 13.0 + phase[1]) -
-                                4 * std::sin(x / 5.0 + phase[2]);
+            const double hill = horizon - 18 * std::sin(x / 37.0 + phase[0]) -
+                                9 * std::sin(x / 13.0 + phase[1]) - 4 * std::sin(x / 5.0 + phase[2]);
             uint8_t c;
             const double dx = x - sunX, dy = y - sunY, r = std::sqrt(dx * dx + dy * dy);
             if (y < hill) {
                 if (r < sunR) {
-                    c = static_cast<uint8_t>(200 + std::min(7.0, r / sunR * 8));   // sun: rings
+                    c = static_cast<uint8_t>(200 + std::min(7.0, r / sunR * 8)); // sun: rings
                 } else {
                     // Sky: 16 shades from the top, ordered dithering between neighbours.
                     const double shade = 16.0 * y / horizon;
@@ -135,7 +149,7 @@ Bytes Picture(unsigned width, unsigned height, uint32_t seed) {
                     c = static_cast<uint8_t>(32 + std::min(15u, base + (up ? 1 : 0)));
                 }
             } else if (y < hill + 3) {
-                c = 64;   // hill outline
+                c = 64; // hill outline
             } else {
                 // Ground: bands of green with sparse random speckles (grass).
                 const unsigned band = (y - horizon / 2) / 12;
@@ -155,7 +169,8 @@ Bytes Picture(unsigned width, unsigned height, uint32_t seed) {
                     for (unsigned y = 0; y < dot; ++y)
                         for (unsigned x = 0; x < dot; ++x) {
                             const unsigned px0 = left + l * 6 * dot + cx * dot + x, py0 = top + cy * dot + y;
-                            if (px0 < width && py0 < height) at(px0, py0) = static_cast<uint8_t>(y == 0 ? 15 : 7);
+                            if (px0 < width && py0 < height)
+                                at(px0, py0) = static_cast<uint8_t>(y == 0 ? 15 : 7);
                         }
     }
     return px;
@@ -173,7 +188,8 @@ Bytes DitheredPicture(unsigned width, unsigned height, uint32_t seed) {
     for (unsigned y = 0; y < height; ++y)
         for (unsigned x = 0; x < width; ++x) {
             const double a = std::sin(x * f[0] + ph[0]) + std::sin(y * f[1] + ph[1]) +
-                             std::sin((x + y) * f[2] + ph[2]) + std::sin(std::hypot(x - width / 2.0, y - height / 2.0) * f[3] + ph[3]);
+                             std::sin((x + y) * f[2] + ph[2]) +
+                             std::sin(std::hypot(x - width / 2.0, y - height / 2.0) * f[3] + ph[3]);
             v[static_cast<size_t>(y) * width + x] = (a + 4) / 8 * 23;
         }
     Bytes px(v.size());
@@ -203,7 +219,8 @@ Bytes Records(unsigned count, uint32_t seed) {
     auto phrase = [&](unsigned words) {
         std::string s;
         for (unsigned i = 0; i < words; ++i) {
-            std::string w = i % 2 ? kWords[rng.Below(std::size(kWords))] : kNames[rng.Below(std::size(kNames))];
+            std::string w =
+                i % 2 ? kWords[rng.Below(std::size(kWords))] : kNames[rng.Below(std::size(kNames))];
             w[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(w[0])));
             if (!s.empty()) s += ' ';
             s += w;
@@ -216,7 +233,8 @@ Bytes Records(unsigned count, uint32_t seed) {
     uint32_t textStart = 0;
     for (unsigned r = 0; r < count; ++r) {
         Bytes rec(433, 0);
-        for (int i = 0; i < 4; ++i) rec[i] = static_cast<uint8_t>(textStart >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            rec[i] = static_cast<uint8_t>(textStart >> (8 * i));
         rec[4] = static_cast<uint8_t>(rng.Below(3));
         rec[5] = static_cast<uint8_t>(rng.Below(4));
         const std::string title = phrase(1 + rng.Below(3));
@@ -250,7 +268,8 @@ Bytes Records(unsigned count, uint32_t seed) {
         put(rec, 324, "Manual in " + file + ".DOC", 40);
         put(rec, 365, rng.Below(2) ? "None" : "Level codes in the manual", 40);
         put(rec, 406, reviewers[rng.Below(std::size(reviewers))], 20);
-        for (int i = 427; i < 431; ++i) rec[i] = static_cast<uint8_t>(3 + rng.Below(8));
+        for (int i = 427; i < 431; ++i)
+            rec[i] = static_cast<uint8_t>(3 + rng.Below(8));
         rec[431] = static_cast<uint8_t>(rng.Below(4) == 0 ? rng.Below(4) : 0);
         rec[432] = static_cast<uint8_t>(rng.Below(6) == 0 ? rng.Below(12) : 0);
         textStart += lines;
@@ -329,7 +348,8 @@ std::vector<Named> IssueBlobs(const std::string& issueDir, const std::string& im
                 std::memcpy(&rec[offset + 1], s.data(), n);
             };
             auto le = [&](size_t offset, uint32_t v) {
-                for (int i = 0; i < 4; ++i) rec[offset + i] = static_cast<uint8_t>(v >> (8 * i));
+                for (int i = 0; i < 4; ++i)
+                    rec[offset + i] = static_cast<uint8_t>(v >> (8 * i));
             };
             le(0, textStart);
             rec[4] = static_cast<uint8_t>(num(r, "first-shot"));
@@ -375,7 +395,8 @@ std::vector<Named> IssueBlobs(const std::string& issueDir, const std::string& im
     const std::string from = built ? " (packed)" : " (stand-in)";
     out.push_back({"issue index" + from, index});
     const size_t split = std::min<size_t>(text.size(), 64000);
-    out.push_back({"issue texts 1" + from, Bytes(text.begin(), text.begin() + static_cast<ptrdiff_t>(split))});
+    out.push_back(
+        {"issue texts 1" + from, Bytes(text.begin(), text.begin() + static_cast<ptrdiff_t>(split))});
     out.push_back({"issue texts 2" + from, Bytes(text.begin() + static_cast<ptrdiff_t>(split), text.end())});
     out.push_back({"picture 1 (stand-in)", DitheredPicture(320, 200, 11)});
     out.push_back({"picture 2 (stand-in)", Picture(320, 199, 12)});

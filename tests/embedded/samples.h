@@ -31,7 +31,8 @@ struct Named {
 // The five blobs of the issue. Taken from `imagesDir` (REZUDURU.IDX and REZUDURU.TXT as the pack
 // writes them) where they exist there; otherwise the index and texts are built from the release
 // files under `issueDir` in the same layout (36 records of 433 bytes; 60-byte zero-padded text
-// lines, split at 64000). The two full-screen pictures are generated: a dithered 320x200 and a drawn 320x199 one.
+// lines, split at 64000). The two full-screen pictures are generated: a dithered 320x200 and a drawn 320x199
+// one.
 std::vector<Named> IssueBlobs(const std::string& issueDir, const std::string& imagesDir);
 
 // The review texts of the release files under `issueDir` as plain text, CR LF line ends, cut

@@ -8,8 +8,9 @@
 #include <vector>
 
 class StreamBuilder {
-public:
-    explicit StreamBuilder(uint16_t flags) : bytes_{static_cast<uint8_t>(flags), static_cast<uint8_t>(flags >> 8)} {
+  public:
+    explicit StreamBuilder(uint16_t flags)
+        : bytes_{static_cast<uint8_t>(flags), static_cast<uint8_t>(flags >> 8)} {
         largeWindow_ = flags & 2;
         literalTree_ = flags & 4;
     }
@@ -26,13 +27,15 @@ public:
     }
     // A code, most significant bit first.
     StreamBuilder& Code(uint32_t code, unsigned length) {
-        for (unsigned i = length; i-- > 0;) Bits((code >> i) & 1, 1);
+        for (unsigned i = length; i-- > 0;)
+            Bits((code >> i) & 1, 1);
         return *this;
     }
     // A tree description: the entry count less one, then the entries.
     StreamBuilder& Tree(const std::vector<uint8_t>& entries) {
         Bits(static_cast<uint32_t>(entries.size() - 1), 8);
-        for (uint8_t e : entries) Bits(e, 8);
+        for (uint8_t e : entries)
+            Bits(e, 8);
         return *this;
     }
     // Every symbol of the tree at one length, in runs of 16.
@@ -70,7 +73,7 @@ public:
     const uint8_t* Stream() const { return bytes_.data() + 2; }
     uint16_t Length() const { return static_cast<uint16_t>(bytes_.size() - 2); }
 
-private:
+  private:
     std::vector<uint8_t> bytes_;
     uint64_t bits_ = 0;
     bool largeWindow_ = false, literalTree_ = false;

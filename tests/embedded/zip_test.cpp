@@ -34,19 +34,20 @@ struct Member {
 Bytes Archive(const std::vector<Member>& members) {
     Bytes zip, directory;
     for (const Member& m : members) {
-        const uint32_t crc = static_cast<uint32_t>(crc32(0, m.input.data(), static_cast<uInt>(m.input.size())));
+        const uint32_t crc =
+            static_cast<uint32_t>(crc32(0, m.input.data(), static_cast<uInt>(m.input.size())));
         const uint32_t offset = static_cast<uint32_t>(zip.size());
         auto common = [&](Bytes& out) {
-            Put16(out, 10);        // version needed: 1.0
-            Put16(out, m.flags);   // general purpose bits 1 and 2: window and literal tree
-            Put16(out, 6);         // imploded
-            Put16(out, 0);         // time
-            Put16(out, 0x21);      // date: 1 January 1980
+            Put16(out, 10);      // version needed: 1.0
+            Put16(out, m.flags); // general purpose bits 1 and 2: window and literal tree
+            Put16(out, 6);       // imploded
+            Put16(out, 0);       // time
+            Put16(out, 0x21);    // date: 1 January 1980
             Put32(out, crc);
             Put32(out, static_cast<uint32_t>(m.stream.size()));
             Put32(out, static_cast<uint32_t>(m.input.size()));
             Put16(out, static_cast<unsigned>(m.name.size()));
-            Put16(out, 0);         // extra field
+            Put16(out, 0); // extra field
         };
         Put32(zip, 0x04034B50);
         common(zip);
@@ -54,12 +55,12 @@ Bytes Archive(const std::vector<Member>& members) {
         zip.insert(zip.end(), m.stream.begin(), m.stream.end());
 
         Put32(directory, 0x02014B50);
-        Put16(directory, 10);   // made by: MS-DOS, 1.0
+        Put16(directory, 10); // made by: MS-DOS, 1.0
         common(directory);
-        Put16(directory, 0);    // comment
-        Put16(directory, 0);    // disk
-        Put16(directory, 0);    // internal attributes
-        Put32(directory, 0);    // external attributes
+        Put16(directory, 0); // comment
+        Put16(directory, 0); // disk
+        Put16(directory, 0); // internal attributes
+        Put32(directory, 0); // external attributes
         Put32(directory, offset);
         directory.insert(directory.end(), m.name.begin(), m.name.end());
     }
@@ -104,7 +105,7 @@ std::vector<Member> Members() {
 }
 
 class ZipCheck : public testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         members_ = new std::vector<Member>(Members());
         dir_ = new files::TempDir();
@@ -116,7 +117,8 @@ protected:
     }
     static void ExpectExtracted(const std::string& folder) {
         for (const Member& m : *members_)
-            EXPECT_EQ(files::Read(*dir_ / folder / m.name), m.input) << m.name << " as extracted into " << folder;
+            EXPECT_EQ(files::Read(*dir_ / folder / m.name), m.input)
+                << m.name << " as extracted into " << folder;
     }
     static inline std::vector<Member>* members_ = nullptr;
     static inline files::TempDir* dir_ = nullptr;
@@ -130,8 +132,8 @@ TEST_F(ZipCheck, InfoZipUnzipTestsAndExtractsEveryMember) {
     const files::Run test = files::Command(std::string(DM_UNZIP) + " -t '" + zip + "'", *dir_);
     EXPECT_EQ(test.exitCode, 0) << test.out << test.err;
     EXPECT_NE(test.out.find("No errors detected"), std::string::npos) << test.out;
-    const files::Run extract =
-        files::Command(std::string(DM_UNZIP) + " -o -d '" + (*dir_ / "unzip").string() + "' '" + zip + "'", *dir_);
+    const files::Run extract = files::Command(
+        std::string(DM_UNZIP) + " -o -d '" + (*dir_ / "unzip").string() + "' '" + zip + "'", *dir_);
     ASSERT_EQ(extract.exitCode, 0) << extract.out << extract.err;
     ExpectExtracted("unzip");
     // And through a pipe, as `unzip -p` gives it.

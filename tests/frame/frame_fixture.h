@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <string>
 
+#include "../support/test_machine.h"
 #include "core/menumodel.h"
 #include "core/shared.h"
 #include "menus/state.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
-#include "../support/test_machine.h"
 #include "platform/machine.h"
 #include "screen/pointer.h"
 #include "screen/text.h"

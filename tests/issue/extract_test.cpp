@@ -162,15 +162,15 @@ TEST_F(Extraction, TheHeapIsTakenOneBufferAtATime) {
 }
 
 TEST_F(Extraction, FileErrorsEndTheProgramWithTheirCodes) {
-    const std::string kept(100, 'k');   // an older file that must stay as it is
+    const std::string kept(100, 'k'); // an older file that must stay as it is
     struct Case {
         const char* what;
-        const char* readOnly;   // an older file of this name, without write bits
-        bool directoryIndex;    // a directory named like the index
-        uint64_t sizeLimit;     // a file size limit (0: none), what a full disk does to the file
+        const char* readOnly; // an older file of this name, without write bits
+        bool directoryIndex;  // a directory named like the index
+        uint64_t sizeLimit;   // a file size limit (0: none), what a full disk does to the file
         int code;
-        uintmax_t indexBytes;   // of REZUDURU.IDX afterwards (a directory: 0)
-        int textBytes;          // of REZUDURU.TXT afterwards, -1: none there
+        uintmax_t indexBytes; // of REZUDURU.IDX afterwards (a directory: 0)
+        int textBytes;        // of REZUDURU.TXT afterwards, -1: none there
     };
     const Case cases[] = {
         {"a directory named like the index", nullptr, true, 0, 5, 0, -1},
@@ -187,7 +187,8 @@ TEST_F(Extraction, FileErrorsEndTheProgramWithTheirCodes) {
         if (c.directoryIndex) fs::create_directory(dir / "REZUDURU.IDX");
         if (c.readOnly) {
             std::ofstream(dir / c.readOnly) << kept;
-            fs::permissions(dir / c.readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+            fs::permissions(dir / c.readOnly,
+                            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
         }
         // In a child: the limit must not hold for the test itself.
         const int code = testing_support::InChild([&] {

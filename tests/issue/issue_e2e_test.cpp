@@ -150,24 +150,33 @@ TEST(IssueFiles, WhatIsNoWritableFileOfOursIsAccessDenied) {
     struct Case {
         const char* what;
         void (*prepare)(const fs::path& runDir);
-        std::vector<std::string> entries;   // of the run directory afterwards
-        const char* older;                  // the older file, kept as it was
+        std::vector<std::string> entries; // of the run directory afterwards
+        const char* older;                // the older file, kept as it was
     };
     static const Case cases[] = {
-        {"a read-only index", [](const fs::path& d) { ReadOnly(d / "REZUDURU.IDX"); }, {"REZUDURU.IDX"},
+        {"a read-only index",
+         [](const fs::path& d) { ReadOnly(d / "REZUDURU.IDX"); },
+         {"REZUDURU.IDX"},
          "REZUDURU.IDX"},
-        {"a read-only text", [](const fs::path& d) { ReadOnly(d / "REZUDURU.TXT"); },
-         {"REZUDURU.IDX", "REZUDURU.TXT"}, "REZUDURU.TXT"},
+        {"a read-only text",
+         [](const fs::path& d) { ReadOnly(d / "REZUDURU.TXT"); },
+         {"REZUDURU.IDX", "REZUDURU.TXT"},
+         "REZUDURU.TXT"},
         {"a text linked to a file outside",
          [](const fs::path& d) { fs::create_symlink(Outside(d), d / "REZUDURU.TXT"); },
-         {"REZUDURU.IDX", "REZUDURU.TXT"}, nullptr},
+         {"REZUDURU.IDX", "REZUDURU.TXT"},
+         nullptr},
         {"an index linked to nothing",
          [](const fs::path& d) { fs::create_symlink(d.parent_path() / "NEW.IDX", d / "REZUDURU.IDX"); },
-         {"REZUDURU.IDX"}, nullptr},
-        {"a text that is a FIFO", [](const fs::path& d) { mkfifo((d / "REZUDURU.TXT").c_str(), 0666); },
-         {"REZUDURU.IDX", "REZUDURU.TXT"}, nullptr},
+         {"REZUDURU.IDX"},
+         nullptr},
+        {"a text that is a FIFO",
+         [](const fs::path& d) { mkfifo((d / "REZUDURU.TXT").c_str(), 0666); },
+         {"REZUDURU.IDX", "REZUDURU.TXT"},
+         nullptr},
         {"an index linked to a device",
-         [](const fs::path& d) { fs::create_symlink("/dev/null", d / "REZUDURU.IDX"); }, {"REZUDURU.IDX"},
+         [](const fs::path& d) { fs::create_symlink("/dev/null", d / "REZUDURU.IDX"); },
+         {"REZUDURU.IDX"},
          nullptr},
     };
     static const Case* current = nullptr;

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "../support/test_machine.h"
 #include "content/releases.h"
-#include "core/shared.h"
-#include "menus/state.h"
 #include "core/menumodel.h"
+#include "core/shared.h"
 #include "menus/menu.h"
+#include "menus/state.h"
 #include "platform/halt.h"
 #include "platform/headless/headless.h"
 #include "platform/heap.h"
-#include "../support/test_machine.h"
 #include "stats/tally.h"
 
 class IssueDirTest : public ::testing::Test {

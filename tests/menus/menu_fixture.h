@@ -6,20 +6,20 @@
 #include <utility>
 #include <vector>
 
-#include "core/shared.h"
-#include "menus/state.h"
-#include "menus/list.h"
-#include "screen/widgets.h"
+#include "../support/test_machine.h"
 #include "core/menumodel.h"
+#include "core/shared.h"
+#include "menus/list.h"
 #include "menus/menu.h"
+#include "menus/state.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
-#include "../support/test_machine.h"
 #include "platform/heap.h"
 #include "platform/machine.h"
 #include "screen/pointer.h"
 #include "screen/text.h"
 #include "screen/video.h"
+#include "screen/widgets.h"
 
 class MenuScreenTest : public ::testing::Test {
   protected:
@@ -37,7 +37,8 @@ class MenuScreenTest : public ::testing::Test {
         MenuState[m].title.Assign(title);
         MenuState[m].itemCount = static_cast<uint8_t>(items.size());
         for (size_t i = 0; i < items.size(); ++i)
-            FillItem(m, static_cast<uint8_t>(i + 1), items[i].first, items[i].second, static_cast<uint8_t>(i + 1));
+            FillItem(m, static_cast<uint8_t>(i + 1), items[i].first, items[i].second,
+                     static_cast<uint8_t>(i + 1));
     }
 
     // The main loop's first area: the exit button.

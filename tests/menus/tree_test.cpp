@@ -4,9 +4,9 @@
 #include <string>
 
 #include "core/issuedata.h"
-#include "core/tables.h"
-#include "core/shared.h"
 #include "core/menumodel.h"
+#include "core/shared.h"
+#include "core/tables.h"
 #include "menus/menu.h"
 #include "menus/state.h"
 #include "platform/halt.h"

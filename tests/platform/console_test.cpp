@@ -8,7 +8,7 @@
 namespace {
 
 class Console : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         StartMachine();
         pc::ConsoleInit();
@@ -16,7 +16,8 @@ protected:
     static uint8_t Char(int col, int row) { return pc::TextMemory()[2 * ((row - 1) * 80 + col - 1)]; }
     static uint8_t Attr(int col, int row) { return pc::TextMemory()[2 * ((row - 1) * 80 + col - 1) + 1]; }
     static void Write(const std::string& s) {
-        for (char c : s) pc::ConsoleWrite(static_cast<uint8_t>(c));
+        for (char c : s)
+            pc::ConsoleWrite(static_cast<uint8_t>(c));
     }
     static const std::string& Transcript() { return pc::TheMachine().consoleTranscript; }
 };
@@ -32,7 +33,7 @@ TEST_F(Console, TextModeStartsBlankWithTheCursorHome) {
 }
 
 TEST_F(Console, InitTakesTheAttributeUnderTheCursorWithoutBlink) {
-    pc::TextMemory()[2 * (2 * 80 + 4) + 1] = 0x9E;   // column 5, row 3: blinking yellow on blue
+    pc::TextMemory()[2 * (2 * 80 + 4) + 1] = 0x9E; // column 5, row 3: blinking yellow on blue
     pc::ConsoleGotoXY(5, 3);
     pc::ConsoleInit();
     EXPECT_EQ(pc::ConsoleAttr(), 0x1E);
@@ -51,7 +52,7 @@ TEST_F(Console, WritingPastColumn80WrapsToTheNextRow) {
     EXPECT_EQ(Attr(1, 2), 0x4F);
     EXPECT_EQ(pc::ConsoleColumn(), 2);
     EXPECT_EQ(pc::ConsoleRow(), 2);
-    EXPECT_EQ(Transcript(), "abc");   // a wrap is not a line end
+    EXPECT_EQ(Transcript(), "abc"); // a wrap is not a line end
 }
 
 TEST_F(Console, TheLastRowScrollsTheScreenUp) {
@@ -61,14 +62,14 @@ TEST_F(Console, TheLastRowScrollsTheScreenUp) {
     pc::SetConsoleAttr(0x1F);
     Write("bottom");
     pc::ConsoleLineEnd();
-    EXPECT_EQ(Char(1, 1), 's');          // row 2 moved to row 1
-    EXPECT_EQ(Char(1, 24), 'b');         // the bottom row moved up
-    EXPECT_EQ(Char(1, 25), 0x20);        // a new blank row in the current attribute
+    EXPECT_EQ(Char(1, 1), 's');   // row 2 moved to row 1
+    EXPECT_EQ(Char(1, 24), 'b');  // the bottom row moved up
+    EXPECT_EQ(Char(1, 25), 0x20); // a new blank row in the current attribute
     EXPECT_EQ(Attr(80, 25), 0x1F);
     EXPECT_EQ(pc::ConsoleRow(), 25);
     EXPECT_EQ(pc::ConsoleColumn(), 1);
 
-    pc::ConsoleGotoXY(80, 25);           // writing the very last cell scrolls as well
+    pc::ConsoleGotoXY(80, 25); // writing the very last cell scrolls as well
     Write("z");
     EXPECT_EQ(Char(80, 24), 'z');
     EXPECT_EQ(pc::ConsoleRow(), 25);
@@ -80,7 +81,7 @@ TEST_F(Console, ControlBytesActAsOnTheDosConsole) {
     EXPECT_EQ(Char(1, 5), 'Y');
     EXPECT_EQ(Char(2, 5), 'X');
     EXPECT_EQ(Char(3, 5), 'c');
-    EXPECT_EQ(Char(2, 6), 'Z');          // line feed keeps the column
+    EXPECT_EQ(Char(2, 6), 'Z'); // line feed keeps the column
     EXPECT_EQ(Transcript(), "abcXY\nZ");
 }
 
@@ -143,7 +144,7 @@ TEST_F(Console, UserBreakEndsTheProgramWith255) {
         },
         [] {});
     EXPECT_EQ(status, 255);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");   // a stop, not a run-time error
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), ""); // a stop, not a run-time error
 }
 
 } // namespace

@@ -24,7 +24,7 @@ using pc::DosFile;
 using pc::OpenMode;
 
 class DosFiles : public ScratchDir {
-protected:
+  protected:
     void SetUp() override {
         ScratchDir::SetUp();
         WriteFile("DATA.TXT", "0123456789");
@@ -74,7 +74,8 @@ TEST_F(DosFiles, HostFailuresGiveTheirDosCodes) {
         {"erase in a missing directory", [] { return pc::FileErase("NODIR\\DATA.TXT"); }, 3},
         {"write to a file open for reading", [] { return WriteCode("DATA.TXT", OpenMode::Read); }, 5},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.run(), c.code) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(c.run(), c.code) << c.what;
 }
 
 // Writes 64 KiB to a new file: the code of the write (1000 + the code of a failed create).
@@ -105,7 +106,8 @@ TEST_F(DosFiles, AWriteThatDoesNotFitIsADiskWriteError) {
     };
     const Case cases[] = {
         // A limit below the file's size: the first write is cut short, the next one fails.
-        {"a file size limit", [] { return testing_support::LimitFileSize(4096) ? WriteBigFile() : kNoMount; }},
+        {"a file size limit",
+         [] { return testing_support::LimitFileSize(4096) ? WriteBigFile() : kNoMount; }},
         // A disk that fills up during the write.
         {"a full disk", [] { return MountSmallDisk() ? WriteBigFile() : kNoMount; }},
     };
@@ -123,7 +125,7 @@ TEST_F(DosFiles, AWriteThatDoesNotFitIsADiskWriteError) {
 
 // The entries a DOS file cannot be: each is set up under the name ENTRY.TXT.
 class NoDosFiles : public DosFiles {
-protected:
+  protected:
     void SetUp() override {
         DosFiles::SetUp();
         char tmpl[] = "/tmp/dm-outside-XXXXXX";
@@ -142,16 +144,28 @@ TEST_F(NoDosFiles, LinksFifosAndDevicesAreAccessDenied) {
     namespace fs = std::filesystem;
     struct Case {
         const char* what;
-        std::function<bool()> make;   // false: cannot be made here (a device without root)
-        fs::file_type type;           // of the entry, still there afterwards
+        std::function<bool()> make; // false: cannot be made here (a device without root)
+        fs::file_type type;         // of the entry, still there afterwards
     };
     const Case cases[] = {
         {"a link to a file outside",
-         [&] { fs::create_symlink(outside_ / "TARGET.TXT", "ENTRY.TXT"); return true; }, fs::file_type::symlink},
-        {"a dangling link", [&] { fs::create_symlink(outside_ / "NEW.TXT", "ENTRY.TXT"); return true; },
+         [&] {
+             fs::create_symlink(outside_ / "TARGET.TXT", "ENTRY.TXT");
+             return true;
+         },
+         fs::file_type::symlink},
+        {"a dangling link",
+         [&] {
+             fs::create_symlink(outside_ / "NEW.TXT", "ENTRY.TXT");
+             return true;
+         },
          fs::file_type::symlink},
         {"a FIFO", [] { return mkfifo("ENTRY.TXT", 0666) == 0; }, fs::file_type::fifo},
-        {"a link to a device", [] { fs::create_symlink("/dev/null", "ENTRY.TXT"); return true; },
+        {"a link to a device",
+         [] {
+             fs::create_symlink("/dev/null", "ENTRY.TXT");
+             return true;
+         },
          fs::file_type::symlink},
         {"a device", [] { return mknod("ENTRY.TXT", S_IFCHR | 0666, makedev(1, 3)) == 0; },
          fs::file_type::character},
@@ -198,7 +212,8 @@ TEST_F(DosFiles, AReadOnlyFileIsReadButNotWrittenNorErasedAlsoByRoot) {
     for (const mode_t mode : {0444, 0500}) {
         SCOPED_TRACE(mode);
         ASSERT_EQ(chmod("DATA.TXT", mode), 0);
-        for (const Case& c : cases) EXPECT_EQ(c.run(), c.code) << c.what;
+        for (const Case& c : cases)
+            EXPECT_EQ(c.run(), c.code) << c.what;
         EXPECT_EQ(ReadFile("DATA.TXT"), "0123456789");
     }
 }
@@ -234,16 +249,20 @@ TEST(DosFileSignals, ASignalEndsAReadOrWriteThatWouldWaitForever) {
     };
     const Case cases[] = {
         // Nothing ever comes.
-        {"read", [](DosFile& r, DosFile&) {
+        {"read",
+         [](DosFile& r, DosFile&) {
              char byte;
              uint32_t got = 0;
              return static_cast<int>(pc::FileRead(r, &byte, 1, got));
-         }, 100},
+         },
+         100},
         // Nobody ever reads: more than the pipe holds.
-        {"write", [](DosFile&, DosFile& w) {
+        {"write",
+         [](DosFile&, DosFile& w) {
              static const std::vector<char> block(1 << 20, 'x');
              return static_cast<int>(pc::FileWrite(w, block.data(), static_cast<uint32_t>(block.size())));
-         }, 101},
+         },
+         101},
     };
     for (const Case& c : cases) {
         const int code = testing_support::InChild([&] {
@@ -262,7 +281,7 @@ TEST_F(DosFiles, TheDirectoryLockKeepsOutASecondProgram) {
     struct Case {
         const char* what;
         bool heldByAnother;
-        int locks;   // what LockCurrentDirectory says in a process of its own
+        int locks; // what LockCurrentDirectory says in a process of its own
     };
     const Case cases[] = {
         {"a free directory", false, 1},
@@ -274,7 +293,8 @@ TEST_F(DosFiles, TheDirectoryLockKeepsOutASecondProgram) {
         if (c.heldByAnother) {
             ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
         }
-        EXPECT_EQ(testing_support::InChild([] { return pc::LockCurrentDirectory() ? 1 : 0; }), c.locks) << c.what;
+        EXPECT_EQ(testing_support::InChild([] { return pc::LockCurrentDirectory() ? 1 : 0; }), c.locks)
+            << c.what;
         ::close(other);
     }
     // A program holding it keeps others out for as long as it runs, also after it has opened,
@@ -300,7 +320,8 @@ TEST_F(DosFiles, TheDirectoryLockKeepsOutASecondProgram) {
     (void)!write(done[1], "x", 1);
     waitpid(holder, nullptr, 0);
     EXPECT_EQ(flock(mine, LOCK_EX | LOCK_NB), 0) << "the lock outlived its program";
-    for (int fd : {mine, ready[0], ready[1], done[0], done[1]}) ::close(fd);
+    for (int fd : {mine, ready[0], ready[1], done[0], done[1]})
+        ::close(fd);
 }
 
 TEST_F(DosFiles, TooManyOpenFilesIsCode4) {
@@ -316,7 +337,8 @@ TEST_F(DosFiles, TooManyOpenFilesIsCode4) {
         code = pc::FileOpen("DATA.TXT", OpenMode::Read, f);
         if (code == 0) open.push_back(f);
     }
-    for (DosFile& f : open) pc::FileClose(f);
+    for (DosFile& f : open)
+        pc::FileClose(f);
     setrlimit(RLIMIT_NOFILE, &saved);
     EXPECT_EQ(code, 4);
 }
@@ -328,9 +350,8 @@ TEST(DosErrorMapping, ErrnoValuesWithoutAnEasyFixture) {
         uint16_t code;
     };
     const Case cases[] = {
-        {ENFILE, false, 4}, {EPERM, true, 5},   {EBADF, false, 6}, {ENOMEM, false, 8},
-        {ENOSPC, true, 101}, {EFBIG, true, 101}, {EROFS, true, 150}, {EIO, false, 100},
-        {EIO, true, 101},
+        {ENFILE, false, 4}, {EPERM, true, 5},   {EBADF, false, 6}, {ENOMEM, false, 8}, {ENOSPC, true, 101},
+        {EFBIG, true, 101}, {EROFS, true, 150}, {EIO, false, 100}, {EIO, true, 101},
     };
     for (const Case& c : cases)
         EXPECT_EQ(pc::DosErrorFromErrno(c.err, c.writing), c.code) << std::strerror(c.err);
@@ -344,7 +365,7 @@ TEST_F(DosFiles, HandlesThatAreNotOpen) {
     EXPECT_EQ(pc::FileClose(never), 103);
     const int fd = ::open("DATA.TXT", O_RDONLY);
     ::close(fd);
-    DosFile stale{fd};   // closed behind the program's back
+    DosFile stale{fd}; // closed behind the program's back
     EXPECT_EQ(pc::FileRead(stale, buffer, 4, got), 6);
 }
 
@@ -354,7 +375,7 @@ TEST_F(DosFiles, ReadSeekWriteAndSize) {
     char buffer[16] = {};
     uint32_t got = 0;
     ASSERT_EQ(pc::FileSeek(f, 7), 0);
-    EXPECT_EQ(pc::FileRead(f, buffer, 16, got), 0);   // a short read at the end is no error
+    EXPECT_EQ(pc::FileRead(f, buffer, 16, got), 0); // a short read at the end is no error
     EXPECT_EQ(std::string(buffer, got), "789");
     ASSERT_EQ(pc::FileWrite(f, "AB", 2), 0);
     uint32_t size = 0;
@@ -379,7 +400,7 @@ TEST_F(DosFiles, NamesMatchRegardlessOfCaseButAnExactEntryWins) {
     EXPECT_FALSE(std::filesystem::exists("Mixed.Txt"));
     EXPECT_TRUE(std::filesystem::exists("MIXED.TXT"));
 
-    ASSERT_EQ(CreateCode("data.txt"), 0);   // truncates the existing DATA.TXT
+    ASSERT_EQ(CreateCode("data.txt"), 0); // truncates the existing DATA.TXT
     EXPECT_EQ(ReadFile("DATA.TXT"), "");
     EXPECT_FALSE(std::filesystem::exists("data.txt"));
 }
@@ -390,10 +411,11 @@ TEST_F(DosFiles, FindFirstSeesFilesAndDirectories) {
         uint16_t code;
     };
     const Case cases[] = {
-        {"DATA.TXT", 0}, {"data.txt", 0}, {"SUBDIR", 0}, {"D*.T?T", 0},
-        {"NOFILE.DAT", 18}, {"*.DAT", 18}, {"NODIR\\DATA.TXT", 3},
+        {"DATA.TXT", 0},    {"data.txt", 0}, {"SUBDIR", 0},          {"D*.T?T", 0},
+        {"NOFILE.DAT", 18}, {"*.DAT", 18},   {"NODIR\\DATA.TXT", 3},
     };
-    for (const Case& c : cases) EXPECT_EQ(pc::FindFirst(c.name), c.code) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(pc::FindFirst(c.name), c.code) << c.name;
 }
 
 } // namespace

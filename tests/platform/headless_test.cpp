@@ -69,16 +69,16 @@ TEST(Script, KeyNamesGiveTheBytesOfOnePress) {
         std::vector<uint8_t> bytes;
     };
     const Case cases[] = {
-        {"Enter", {13}},      {"Return", {13}},      {"Esc", {27}},       {"Escape", {27}},
-        {"Tab", {9}},         {"Space", {32}},       {"Backspace", {8}},  {"ShiftTab", {0, 15}},
-        {"Up", {0, 72}},      {"Down", {0, 80}},     {"Left", {0, 75}},   {"Right", {0, 77}},
-        {"PgUp", {0, 73}},    {"PageUp", {0, 73}},   {"PgDn", {0, 81}},   {"PageDown", {0, 81}},
-        {"Home", {0, 71}},    {"End", {0, 79}},      {"Ins", {0, 82}},    {"Insert", {0, 82}},
-        {"Del", {0, 83}},     {"Delete", {0, 83}},   {"F1", {0, 59}},     {"F5", {0, 63}},
-        {"F10", {0, 68}},     {"F11", {0, 133}},     {"F12", {0, 134}},   {"AltQ", {0, 16}},
-        {"AltE", {0, 18}},    {"escape", {27}},      {"PAGEDOWN", {0, 81}}, {"backSpace", {8}},
-        {"f3", {0, 61}},      {"q", {'q'}},          {"F", {'F'}},        {"/", {'/'}},
-        {"ü", {0x81}},        {"½", {0xAB}},
+        {"Enter", {13}},   {"Return", {13}},    {"Esc", {27}},         {"Escape", {27}},
+        {"Tab", {9}},      {"Space", {32}},     {"Backspace", {8}},    {"ShiftTab", {0, 15}},
+        {"Up", {0, 72}},   {"Down", {0, 80}},   {"Left", {0, 75}},     {"Right", {0, 77}},
+        {"PgUp", {0, 73}}, {"PageUp", {0, 73}}, {"PgDn", {0, 81}},     {"PageDown", {0, 81}},
+        {"Home", {0, 71}}, {"End", {0, 79}},    {"Ins", {0, 82}},      {"Insert", {0, 82}},
+        {"Del", {0, 83}},  {"Delete", {0, 83}}, {"F1", {0, 59}},       {"F5", {0, 63}},
+        {"F10", {0, 68}},  {"F11", {0, 133}},   {"F12", {0, 134}},     {"AltQ", {0, 16}},
+        {"AltE", {0, 18}}, {"escape", {27}},    {"PAGEDOWN", {0, 81}}, {"backSpace", {8}},
+        {"f3", {0, 61}},   {"q", {'q'}},        {"F", {'F'}},          {"/", {'/'}},
+        {"ü", {0x81}},     {"½", {0xAB}},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -109,7 +109,7 @@ TEST(Script, AFaultyLineIsOneMessageNamingIt) {
         {"click twice", "s.txt:1: usage: click"},
         {"type €", "s.txt:1: text not in code page 437"},
         {"type ok \xC3(", "s.txt:1: text is not UTF-8"},
-        {"type \xC0\xA0", "s.txt:1: text is not UTF-8"},   // an overlong blank
+        {"type \xC0\xA0", "s.txt:1: text is not UTF-8"}, // an overlong blank
     };
     for (const Case& c : cases) {
         std::string error;
@@ -138,13 +138,13 @@ TEST_F(Harness, AScriptThatCannotBeReadStopsBeforeTheRunWithStatus2) {
     std::filesystem::permissions("locked.txt", std::filesystem::perms::none);
     struct Case {
         const char* path;
-        int error;   // errno of the reason given
+        int error; // errno of the reason given
     };
     const Case cases[] = {
         {"scripts", EISDIR},
         {"missing.txt", ENOENT},
-        {"locked.txt", EACCES},       // not for root, who may read anything
-        {"/proc/self/mem", EIO},      // opens, but reading from address 0 fails
+        {"locked.txt", EACCES},  // not for root, who may read anything
+        {"/proc/self/mem", EIO}, // opens, but reading from address 0 fails
     };
     for (const Case& c : cases) {
         if (c.error == EACCES && geteuid() == 0) continue;
@@ -159,8 +159,8 @@ TEST_F(Harness, AScriptThatCannotBeReadStopsBeforeTheRunWithStatus2) {
 }
 
 TEST_F(Harness, OptionsAreRead) {
-    const char* argv[] = {"diskmag-headless", "--no-vesa", "--heap", "4096", "--console", "c.txt",
-                          "--audio", "a.wav", "--max-seconds", "5", "s.txt"};
+    const char* argv[] = {"diskmag-headless", "--no-vesa", "--heap",        "4096", "--console", "c.txt",
+                          "--audio",          "a.wav",     "--max-seconds", "5",    "s.txt"};
     pc::headless::Options o;
     std::string error;
     ASSERT_TRUE(pc::headless::ParseOptions(11, const_cast<char**>(argv), o, error)) << error;
@@ -178,7 +178,8 @@ TEST_F(Harness, OptionsAreRead) {
 }
 
 // Runs body under the harness; the status of the program or of the harness's own end.
-int RunHarnessed(void (*body)(), void (*onClose)() = [] {}) {
+int RunHarnessed(
+    void (*body)(), void (*onClose)() = [] {}) {
     try {
         return pc::RunProgram(body, onClose);
     } catch (const pc::headless::HarnessEnd& end) {
@@ -189,7 +190,7 @@ int RunHarnessed(void (*body)(), void (*onClose)() = [] {}) {
 // A program that waits for keys and, for each, fills the 320x200 screen with the number of
 // keys read so far and notes what it read and when.
 struct Log {
-    std::vector<std::vector<uint8_t>> presses;   // the bytes waiting each time a key was seen
+    std::vector<std::vector<uint8_t>> presses; // the bytes waiting each time a key was seen
     std::vector<uint32_t> times;
 } logged;
 
@@ -197,13 +198,14 @@ void KeyCountingProgram() {
     pc::BiosSetMode(0x13);
     for (uint8_t n = 1;; ++n) {
         // Polls as the menus do: keyboard, then mouse.
-        while (!pc::KeyPressed()) pc::MouseLeftPresses();
+        while (!pc::KeyPressed())
+            pc::MouseLeftPresses();
         const auto& keys = pc::TheMachine().keys;
         logged.presses.emplace_back(keys.begin(), keys.end());
         logged.times.push_back(pc::Millis());
         if (pc::ReadKey() == 0) pc::ReadKey();
         std::memset(pc::VideoMemory(), n, 64000);
-        pc::Delay(20);   // drawing takes time; the capture must wait for it
+        pc::Delay(20); // drawing takes time; the capture must wait for it
     }
 }
 
@@ -244,19 +246,20 @@ TEST_F(Harness, DumpsShowTheFinishedScreenBeforeTheNextInput) {
     EXPECT_EQ(image.width, 320u);
     EXPECT_EQ(image.height, 200u);
     EXPECT_EQ(rgb[0], 0);
-    EXPECT_EQ(rgb[1], 0xAA);   // level 42 is (42 << 2) | (42 >> 4)
+    EXPECT_EQ(rgb[1], 0xAA); // level 42 is (42 << 2) | (42 >> 4)
     EXPECT_EQ(rgb[2], 0);
 }
 
 TEST_F(Harness, TextModeIsCapturedThroughFontAndAttributes) {
     // A character set of blanks but for 0xDD, the left half block.
     static uint8_t font[256 * 16] = {};
-    for (int row = 0; row < 16; ++row) font[0xDD * 16 + row] = 0xF0;
+    for (int row = 0; row < 16; ++row)
+        font[0xDD * 16 + row] = 0xF0;
     pc::SetAdapterFont(font);
     StartMachine();
-    pc::TextMemory()[0] = 0xDD;   // left half block, yellow on blue
+    pc::TextMemory()[0] = 0xDD; // left half block, yellow on blue
     pc::TextMemory()[1] = 0x1E;
-    pc::TextMemory()[2] = ' ';    // blank, light grey on brown with the blink bit
+    pc::TextMemory()[2] = ' '; // blank, light grey on brown with the blink bit
     pc::TextMemory()[3] = 0xE7;
     std::vector<uint8_t> indices;
     int width = 0, height = 0;
@@ -270,7 +273,7 @@ TEST_F(Harness, TextModeIsCapturedThroughFontAndAttributes) {
     uint8_t rgb[3];
     pc::ReadDac(62, 1, rgb);
     EXPECT_EQ(std::vector<uint8_t>(rgb, rgb + 3), (std::vector<uint8_t>{63, 63, 21}));
-    pc::ReadDac(20, 1, rgb);   // colour 6, brown
+    pc::ReadDac(20, 1, rgb); // colour 6, brown
     EXPECT_EQ(std::vector<uint8_t>(rgb, rgb + 3), (std::vector<uint8_t>{42, 21, 0}));
     pc::SetAdapterFont(nullptr);
 }
@@ -279,12 +282,13 @@ TEST_F(Harness, TheTextScreenAsDosLeavesIt) {
     StartMachine();
     pc::ConsoleInit();
     pc::SetConsoleAttr(0x1E);
-    for (char c : std::string("AB  ")) pc::ConsoleWrite(static_cast<uint8_t>(c));
+    for (char c : std::string("AB  "))
+        pc::ConsoleWrite(static_cast<uint8_t>(c));
     pc::ConsoleLineEnd();
     pc::SetConsoleAttr(0x07);
     pc::ConsoleWrite(0xCD);
     pc::ConsoleLineEnd();
-    pc::ConsoleLineEnd();   // an empty line: the cursor stays below it
+    pc::ConsoleLineEnd(); // an empty line: the cursor stays below it
     for (const bool ansi : {false, true}) {
         testing::internal::CaptureStdout();
         pc::PrintTextScreen(stdout, ansi);
@@ -297,10 +301,12 @@ TEST_F(Harness, TheTextScreenAsDosLeavesIt) {
 TEST_F(Harness, RefreshesFollowTheModesRate) {
     StartMachine();
     const uint64_t t0 = pc::headless::Now();
-    for (int i = 0; i < 70; ++i) pc::WaitRetrace();   // text mode: 70 Hz
+    for (int i = 0; i < 70; ++i)
+        pc::WaitRetrace(); // text mode: 70 Hz
     EXPECT_EQ(pc::headless::Now() - t0, 1000000u);
     pc::SetPlanarLayout(360, 480, 360, 60);
-    for (int i = 0; i < 60; ++i) pc::WaitRetrace();
+    for (int i = 0; i < 60; ++i)
+        pc::WaitRetrace();
     EXPECT_EQ(pc::headless::Now() - t0, 2000000u);
     pc::Delay(250);
     EXPECT_EQ(pc::Millis(), 2250u);
@@ -319,7 +325,12 @@ TEST_F(Harness, FrameChangedSeesEveryVisibleChangeAndNothingElse) {
         {"last visible byte", [] { pc::VideoMemory()[360 * 480 - 1] ^= 1; }, true},
         {"memory past the visible lines", [] { pc::VideoMemory()[360 * 480] ^= 1; }, false},
         {"text memory while in graphics", [] { pc::TextMemory()[0] ^= 1; }, false},
-        {"a DAC entry", [] { const uint8_t rgb[3] = {1, 2, 3}; pc::LoadDac(255, 1, rgb); }, true},
+        {"a DAC entry",
+         [] {
+             const uint8_t rgb[3] = {1, 2, 3};
+             pc::LoadDac(255, 1, rgb);
+         },
+         true},
         {"a hint alone", [] { pc::MarkDirty(); }, false},
         {"the stride", [] { pc::SetPlanarLayout(360, 480, 368, 60); }, true},
         {"the mode", [] { pc::BiosSetMode(0x13); }, true},
@@ -346,7 +357,8 @@ TEST_F(Harness, TheTimeLimitEndsABusyProgram) {
     options.maxSeconds = 2;
     StartMachine("", options);
     EXPECT_EQ(RunHarnessed([] {
-                  for (;;) pc::WaitRetrace();
+                  for (;;)
+                      pc::WaitRetrace();
               }),
               pc::headless::kTimeoutStatus);
     EXPECT_GT(pc::headless::Now(), 2000000u);
@@ -367,7 +379,8 @@ TEST_F(Harness, BreakAndCloseFromTheScript) {
     EXPECT_EQ(RunHarnessed(
                   [] {
                       pc::AllowCloseRequest(true);
-                      for (;;) pc::KeyPressed();
+                      for (;;)
+                          pc::KeyPressed();
                   },
                   [] { ++closes; }),
               0);
@@ -378,7 +391,8 @@ TEST_F(Harness, PointAndClickReachThePointer) {
     StartMachine("point 100 200\nclick\n");
     static uint16_t cx = 0, dx = 0;
     EXPECT_EQ(RunHarnessed([] {
-                  while (pc::MouseLeftPresses() == 0) pc::MousePosition(cx, dx);
+                  while (pc::MouseLeftPresses() == 0)
+                      pc::MousePosition(cx, dx);
                   pc::Halt(7);
               }),
               7);
@@ -414,7 +428,7 @@ TEST_F(Harness, TheAudioCaptureRecordsTheSpeaker) {
             ++changes;
     }
     EXPECT_NEAR(silent, 4410, 2);
-    EXPECT_NEAR(changes, 199, 2);   // 100 cycles of 1000 Hz
+    EXPECT_NEAR(changes, 199, 2); // 100 cycles of 1000 Hz
 }
 
 TEST_F(Harness, TheConsoleTranscriptIsSavedAtTheEnd) {
@@ -426,7 +440,7 @@ TEST_F(Harness, TheConsoleTranscriptIsSavedAtTheEnd) {
     pc::ConsoleLineEnd();
     testing::internal::CaptureStdout();
     EXPECT_EQ(pc::headless::Finish(0, true), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "░\n");   // ended in text mode
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "░\n"); // ended in text mode
     EXPECT_EQ(ReadFile("c.txt"), "░\n");
 }
 

@@ -33,7 +33,7 @@ TEST(Heap, BlocksTakeWholeGranulesUpToTheCap) {
         EXPECT_EQ(pc::HeapMark(), c.taken) << c.size;
     }
     pc::HeapReset(64);
-    Get(64);   // exactly the cap fits
+    Get(64); // exactly the cap fits
     EXPECT_EQ(pc::HeapMaxAvail(), 0u);
 }
 
@@ -44,7 +44,7 @@ TEST(Heap, NoBlockOfTheSizeIsRunError203AtTheCaller) {
     EXPECT_EQ(FailureCode(32, &where), 203);
     EXPECT_EQ(where.segment, 12);
     EXPECT_EQ(where.offset, 34);
-    EXPECT_EQ(FailureCode(24), 0);   // 24 still fits
+    EXPECT_EQ(FailureCode(24), 0); // 24 still fits
 }
 
 TEST(Heap, FreedNeighboursMergeAndFirstFitTakesTheLowestHole) {
@@ -57,14 +57,14 @@ TEST(Heap, FreedNeighboursMergeAndFirstFitTakesTheLowestHole) {
     pc::HeapFree(c, 16);
     EXPECT_EQ(pc::HeapMemAvail(), 32u);
     EXPECT_EQ(pc::HeapMaxAvail(), 16u);
-    EXPECT_EQ(FailureCode(24), 203);   // 32 bytes free, but in two holes
+    EXPECT_EQ(FailureCode(24), 203); // 32 bytes free, but in two holes
 
-    EXPECT_EQ(Get(8), a);              // the lowest hole first
+    EXPECT_EQ(Get(8), a); // the lowest hole first
     pc::HeapFree(a, 8);
-    pc::HeapFree(b, 16);               // a, b and c become one block
+    pc::HeapFree(b, 16); // a, b and c become one block
     EXPECT_EQ(pc::HeapMaxAvail(), 48u);
     EXPECT_EQ(Get(48), a);
-    pc::HeapFree(d, 16);               // the top block: the top comes down
+    pc::HeapFree(d, 16); // the top block: the top comes down
     EXPECT_EQ(pc::HeapMark(), 48u);
 }
 
@@ -83,15 +83,15 @@ TEST(Heap, ReleaseFreesEverythingFromTheMarkAndKeepsOlderHoles) {
     pc::HeapReset(1024);
     uint8_t* a = Get(32);
     Get(32);
-    pc::HeapFree(a, 32);   // a hole below the mark
+    pc::HeapFree(a, 32); // a hole below the mark
     const pc::HeapMarker mark = pc::HeapMark();
     uint8_t* x = Get(100);
     Get(200);
     pc::HeapRelease(mark);
     EXPECT_EQ(pc::HeapMark(), mark);
     EXPECT_EQ(pc::HeapMemAvail(), 1024u - 32u);
-    EXPECT_EQ(Get(32), a);        // the old hole survived
-    EXPECT_EQ(Get(100), x);       // the released space is taken from the mark again
+    EXPECT_EQ(Get(32), a);  // the old hole survived
+    EXPECT_EQ(Get(100), x); // the released space is taken from the mark again
 }
 
 TEST(Heap, GivingBackSomethingNotTakenIsAnInvalidPointerOperation) {
@@ -108,9 +108,9 @@ TEST(Heap, GivingBackSomethingNotTakenIsAnInvalidPointerOperation) {
         }
         return 0;
     };
-    EXPECT_EQ(code(a, 16), 204);        // already free
-    EXPECT_EQ(code(&local, 8), 204);    // not in the heap
-    EXPECT_EQ(code(a + 4, 8), 204);     // not a block start
+    EXPECT_EQ(code(a, 16), 204);     // already free
+    EXPECT_EQ(code(&local, 8), 204); // not in the heap
+    EXPECT_EQ(code(a + 4, 8), 204);  // not a block start
 }
 
 } // namespace

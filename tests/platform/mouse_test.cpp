@@ -29,8 +29,8 @@ TEST(DriverUnitsForPixel, EveryReachablePixelIsHitWithinOnePixel) {
         ASSERT_LE(dx, 199);
         worstY = std::max(worstY, std::abs(HotSpotY(dx) - y));
     }
-    EXPECT_EQ(worstX, 0);   // 0.55 pixels a unit across: every column is reachable
-    EXPECT_EQ(worstY, 1);   // 2.4 pixels a unit down
+    EXPECT_EQ(worstX, 0); // 0.55 pixels a unit across: every column is reachable
+    EXPECT_EQ(worstY, 1); // 2.4 pixels a unit down
 }
 
 TEST(DriverUnitsForPixel, PixelsOutOfReachGetTheNearestEdge) {
@@ -60,7 +60,7 @@ TEST(Mouse, ResetCentresAndClearsPresses) {
     pc::AddMousePress();
     pc::AddMousePress();
     EXPECT_EQ(pc::MouseLeftPresses(), 2);
-    EXPECT_EQ(pc::MouseLeftPresses(), 0);   // the count went back to 0
+    EXPECT_EQ(pc::MouseLeftPresses(), 0); // the count went back to 0
 }
 
 TEST(Mouse, WithoutADriverResetFails) {

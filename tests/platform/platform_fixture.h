@@ -23,7 +23,7 @@ inline void StartMachine(const std::string& script = "", pc::headless::Options o
 
 // Runs the test inside a new empty directory, removed afterwards.
 class ScratchDir : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         home_ = std::filesystem::current_path();
         char tmpl[] = "/tmp/dm-platform-XXXXXX";

@@ -17,7 +17,7 @@ struct Seen {
 } seen;
 
 class Program : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         StartMachine();
         seen = Seen{};
@@ -53,9 +53,16 @@ TEST_F(Program, WithoutAHookTheCodeIsTheExitStatus) {
         {"normal end", [] {}, 0, ""},
         {"stop", [] { pc::Halt(3); }, 3, ""},
         {"stop with a negative code", [] { pc::Halt(-1); }, 255, ""},
-        {"run-time error", [] { pc::RunError(203, {0x1A2B, 0x0042}); }, 203,
-         "Runtime error 203 at 1A2B:0042.\n"},
-        {"I/O error", [] { pc::RunError(2, {7, 300}); }, 2, "Runtime error 2 at 0007:012C.\n"},
+        {"run-time error",
+         [] {
+             pc::RunError(203, {0x1A2B, 0x0042});
+         },
+         203, "Runtime error 203 at 1A2B:0042.\n"},
+        {"I/O error",
+         [] {
+             pc::RunError(2, {7, 300});
+         },
+         2, "Runtime error 2 at 0007:012C.\n"},
     };
     for (const Case& c : cases) {
         StartMachine();
@@ -74,7 +81,7 @@ TEST_F(Program, TheHookRunsOnceWithTheTerminationAndItsHaltEndsTheRun) {
         },
         NoClose, err);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(err, "");   // the hook ended with a stop: no platform message
+    EXPECT_EQ(err, ""); // the hook ended with a stop: no platform message
     EXPECT_EQ(seen.hookRuns, 1);
     EXPECT_EQ(seen.code, 101);
     EXPECT_EQ(seen.where.segment, 5);
@@ -135,11 +142,11 @@ TEST_F(Program, AnAllowedCloseIsRaisedByEachPoll) {
             [] {
                 pc::PushKey('k');
                 pc::RequestClose();
-                pc::KeyPressed();   // not yet allowed: stays pending
+                pc::KeyPressed(); // not yet allowed: stays pending
                 ++seen.reached;
                 pc::AllowCloseRequest(true);
                 poll();
-                seen.code = 1;      // not reached
+                seen.code = 1; // not reached
             },
             [] { ++seen.onCloseRuns; }, err);
         EXPECT_EQ(status, 0) << c.what;
@@ -180,7 +187,10 @@ TEST_F(Program, ATerminationDuringTheShutdownRunsTheHook) {
             pc::RequestClose();
             pc::Delay(1);
         },
-        [] { pc::RunError(2, {9, 9}); }, err);
+        [] {
+            pc::RunError(2, {9, 9});
+        },
+        err);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(seen.hookRuns, 1);
     EXPECT_EQ(seen.code, 2);

@@ -12,9 +12,9 @@ using pc::Utf8Fault;
 TEST(Utf8, EachSequenceDecodesOrNamesItsFault) {
     struct Case {
         const char* what;
-        std::string text;   // decoded from its first byte
+        std::string text; // decoded from its first byte
         Utf8Fault fault;
-        char32_t cp;        // without a fault
+        char32_t cp; // without a fault
         size_t length;
     };
     const Case cases[] = {
@@ -76,8 +76,10 @@ TEST(Utf8, ALoopWalksMixedTextAndResumesAfterAFault) {
     int faults = 0;
     for (size_t pos = 0; pos < text.size();) {
         char32_t cp = 0;
-        if (pc::DecodeUtf8(text, pos, cp)) got += cp;
-        else ++faults;
+        if (pc::DecodeUtf8(text, pos, cp))
+            got += cp;
+        else
+            ++faults;
     }
     EXPECT_EQ(got, U"aü═");
     // The bad byte, then the cut four-byte sequence one byte at a time: F0 is cut short, 9F and

@@ -10,7 +10,8 @@ namespace {
 
 uint32_t Le32(const std::string& s, size_t at) {
     uint32_t v = 0;
-    for (int k = 3; k >= 0; --k) v = (v << 8) | static_cast<uint8_t>(s[at + static_cast<size_t>(k)]);
+    for (int k = 3; k >= 0; --k)
+        v = (v << 8) | static_cast<uint8_t>(s[at + static_cast<size_t>(k)]);
     return v;
 }
 
@@ -24,10 +25,10 @@ TEST(WavSizes, FitTheir32BitsUpToTheLimitAndNotPastIt) {
         {0, true, 36, 0},
         {1, true, 38, 2},
         {22050, true, 44136, 44100},
-        {2147483629, true, 4294967294u, 4294967258u},   // the most: 36 + data still below 2^32
-        {2147483630, false, 0, 0},                      // RIFF size would be 2^32
-        {2147483648, false, 0, 0},                      // data size would be 2^32
-        {(1ull << 33) + 10, false, 0, 0},               // would wrap to a small, plausible size
+        {2147483629, true, 4294967294u, 4294967258u}, // the most: 36 + data still below 2^32
+        {2147483630, false, 0, 0},                    // RIFF size would be 2^32
+        {2147483648, false, 0, 0},                    // data size would be 2^32
+        {(1ull << 33) + 10, false, 0, 0},             // would wrap to a small, plausible size
     };
     for (const Case& c : cases) {
         uint32_t riff = 0, data = 0;
@@ -64,9 +65,12 @@ TEST_F(WavFile, ASoundPastTheLimitStopsThereAndTheSaveFails) {
         {0, 1000, true, 0, ""},
         {45352, 100000, true, 1000, ""},
         {45352, 1000, true, 1000, ""},
-        {45352, 999, false, 999, "cut.wav: the sound is cut at 0.045 s, the most one WAV file holds; 0.000 s are lost"},
-        {45352, 500, false, 500, "cut.wav: the sound is cut at 0.023 s, the most one WAV file holds; 0.023 s are lost"},
-        {2000000, 1000, false, 1000, "cut.wav: the sound is cut at 0.045 s, the most one WAV file holds; 1.955 s are lost"},
+        {45352, 999, false, 999,
+         "cut.wav: the sound is cut at 0.045 s, the most one WAV file holds; 0.000 s are lost"},
+        {45352, 500, false, 500,
+         "cut.wav: the sound is cut at 0.023 s, the most one WAV file holds; 0.023 s are lost"},
+        {2000000, 1000, false, 1000,
+         "cut.wav: the sound is cut at 0.045 s, the most one WAV file holds; 1.955 s are lost"},
     };
     for (const Case& c : cases) {
         error.clear();

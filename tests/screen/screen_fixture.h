@@ -5,14 +5,14 @@
 #include <cstring>
 #include <vector>
 
+#include "../support/test_machine.h"
 #include "core/shared.h"
-#include "screen/screen.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
-#include "../support/test_machine.h"
 #include "platform/machine.h"
 #include "platform/timing.h"
 #include "screen/pointer.h"
+#include "screen/screen.h"
 #include "screen/text.h"
 #include "screen/video.h"
 

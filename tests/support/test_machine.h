@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/headless/headless.h"
 #include "platform/display.h"
+#include "platform/headless/headless.h"
 
 namespace testing_support {
 

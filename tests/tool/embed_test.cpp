@@ -30,14 +30,16 @@ TEST(EmbeddedTables, PriorsAreExact) {
     const double score[11] = {0, 10.1, 0, -3.5, 4, 5.5, 6.25, 0.1, 8, 9, 1000.9};
     for (int g = 1; g <= 10; ++g) {
         EXPECT_EQ(PriorMeggage[g], meggage[g]) << g;
-        EXPECT_EQ(PriorScore[g], score[g]) << g;   // the same double, not a near one
+        EXPECT_EQ(PriorScore[g], score[g]) << g; // the same double, not a near one
     }
 }
 
 TEST(EmbeddedTables, LabelsAndTickerAreCodePage437Bytes) {
-    EXPECT_EQ(AdvertisementLabels[1], std::string_view("\xFA" "3Red board"));
+    EXPECT_EQ(AdvertisementLabels[1], std::string_view("\xFA"
+                                                       "3Red board"));
     EXPECT_EQ(AdvertisementLabels[2], "Grey board");
-    EXPECT_EQ(OtherReviewLabels[1], "[1/2] \x9A" "ber - A");
+    EXPECT_EQ(OtherReviewLabels[1], "[1/2] \x9A"
+                                    "ber - A");
     EXPECT_EQ(OtherReviewLabels[8], "1234567890123456789012345678901234567890");
     const std::string one = "FIXTURE BBS \xF9 {c1} is no code here \xF9 (555) 010-0000 \xF9 ";
     EXPECT_EQ(TickerText, one + one + one);

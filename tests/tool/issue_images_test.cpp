@@ -18,7 +18,9 @@ std::string Image(const char* name) {
     return buffer.str();
 }
 
-unsigned U8(const std::string& s, size_t at) { return static_cast<unsigned char>(s[at]); }
+unsigned U8(const std::string& s, size_t at) {
+    return static_cast<unsigned char>(s[at]);
+}
 uint32_t U32(const std::string& s, size_t at) {
     return U8(s, at) | U8(s, at + 1) << 8 | U8(s, at + 2) << 16 | static_cast<uint32_t>(U8(s, at + 3)) << 24;
 }
@@ -26,8 +28,8 @@ uint32_t U32(const std::string& s, size_t at) {
 TEST(IssueImages, IndexAndTextsHaveTheShippedSizes) {
     const std::string index = Image("REZUDURU.IDX");
     const std::string text = Image("REZUDURU.TXT");
-    ASSERT_EQ(index.size(), 15588u);   // 36 records of 433 bytes
-    ASSERT_EQ(text.size(), 76380u);    // 64,000 + 12,380: the two decoded text parts
+    ASSERT_EQ(index.size(), 15588u); // 36 records of 433 bytes
+    ASSERT_EQ(text.size(), 76380u);  // 64,000 + 12,380: the two decoded text parts
     // textStart runs back to back in record order; the longest review has 84 lines.
     uint32_t next = 0;
     unsigned longest = 0;
@@ -45,10 +47,10 @@ TEST(IssueImages, TextStoresHoldTheEntriesInTheirPositions) {
     const struct {
         const char* image;
         size_t size;
-        std::vector<unsigned> entries;   // entry sizes in store order
+        std::vector<unsigned> entries; // entry sizes in store order
     } stores[] = {
-        {"TEXTS1.BIN", 11297, {1256, 387, 2684, 2572, 3157, 1241}},           // 200 202 201 204 205 203
-        {"TEXTS2.BIN", 20523, {3258, 3207, 2044, 2755, 4257, 3483, 1519}},    // 210 208 206 211 209 207 212
+        {"TEXTS1.BIN", 11297, {1256, 387, 2684, 2572, 3157, 1241}},        // 200 202 201 204 205 203
+        {"TEXTS2.BIN", 20523, {3258, 3207, 2044, 2755, 4257, 3483, 1519}}, // 210 208 206 211 209 207 212
     };
     for (const auto& store : stores) {
         const std::string bytes = Image(store.image);
@@ -68,6 +70,8 @@ TEST(IssueImages, TextStoresHoldTheEntriesInTheirPositions) {
     EXPECT_EQ(std::count(second.begin() + start, second.begin() + start + 4255, '\r'), 122);
 }
 
-TEST(IssueImages, TickerIs162Bytes) { EXPECT_EQ(Image("TICKER.BIN").size(), 162u); }
+TEST(IssueImages, TickerIs162Bytes) {
+    EXPECT_EQ(Image("TICKER.BIN").size(), 162u);
+}
 
 } // namespace

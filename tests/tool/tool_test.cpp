@@ -21,7 +21,7 @@ namespace {
 
 struct ToolRun {
     int exitCode = -1;
-    std::string output;   // stdout and stderr together
+    std::string output; // stdout and stderr together
 };
 
 ToolRun RunTool(const std::string& args) {
@@ -31,7 +31,8 @@ ToolRun RunTool(const std::string& args) {
     if (!pipe) return run;
     char buffer[4096];
     size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        run.output.append(buffer, n);
     const int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
@@ -39,7 +40,7 @@ ToolRun RunTool(const std::string& args) {
 
 // A fresh folder for one test, removed afterwards.
 class TempDir {
-public:
+  public:
     TempDir() {
         static int counter = 0;
         path_ = fs::temp_directory_path() /
@@ -50,7 +51,7 @@ public:
     ~TempDir() { fs::remove_all(path_); }
     const fs::path& Path() const { return path_; }
 
-private:
+  private:
     fs::path path_;
 };
 
@@ -76,7 +77,8 @@ fs::path CopyFixture(const TempDir& temp) {
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
     return lines;
 }
 
@@ -87,7 +89,8 @@ void SetLine(const fs::path& file, size_t number, const std::vector<std::string>
     lines.erase(lines.begin() + static_cast<long>(number) - 1);
     lines.insert(lines.begin() + static_cast<long>(number) - 1, replacement.begin(), replacement.end());
     std::string text;
-    for (const std::string& l : lines) text += l + "\n";
+    for (const std::string& l : lines)
+        text += l + "\n";
     WriteFile(file, text);
 }
 
@@ -108,7 +111,8 @@ struct Record {
         return *this;
     }
     Record& I32(size_t offset, uint32_t value) {
-        for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<char>(value >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            bytes[offset + i] = static_cast<char>(value >> (8 * i));
         return *this;
     }
     Record& Str(size_t offset, size_t capacity, const std::string& s) {
@@ -139,7 +143,8 @@ std::string Entry(const std::string& text) {
 
 std::string LE32(uint32_t v) {
     std::string out(4, '\0');
-    for (int i = 0; i < 4; ++i) out[i] = static_cast<char>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        out[i] = static_cast<char>(v >> (8 * i));
     return out;
 }
 
@@ -147,13 +152,16 @@ std::string LEDouble(double d) {
     uint64_t bits;
     std::memcpy(&bits, &d, 8);
     std::string out(8, '\0');
-    for (int i = 0; i < 8; ++i) out[i] = static_cast<char>(bits >> (8 * i));
+    for (int i = 0; i < 8; ++i)
+        out[i] = static_cast<char>(bits >> (8 * i));
     return out;
 }
 
 std::string ExpectedIndex() {
     Record alpha;
-    alpha.I32(0, 0).U8(4, 1).U8(5, 2)
+    alpha.I32(0, 0)
+        .U8(4, 1)
+        .U8(5, 2)
         .Str(6, 35, "Alpha Quest")
         .Str(42, 29, "ALPHAQ.ZIP")
         .U8(72, 3)
@@ -165,16 +173,25 @@ std::string ExpectedIndex() {
         .Str(132, 35, "")
         .Str(168, 40, "Sound Blaster, AdLib")
         .Str(209, 40, "VGA")
-        .U8(250, 7).U8(251, 1).U8(252, 5)
+        .U8(250, 7)
+        .U8(251, 1)
+        .U8(252, 5)
         .Str(253, 29, "Run INSTALL.EXE")
         .Str(283, 29, "needs 560K free")
         .Str(313, 10, "6 hours")
         .Str(324, 40, "Manual in ALPHA.DOC")
         .Str(365, 40, "None")
         .Str(406, 20, "Dana Rook")
-        .U8(427, 8).U8(428, 7).U8(429, 6).U8(430, 9).U8(431, 2).U8(432, 1);
+        .U8(427, 8)
+        .U8(428, 7)
+        .U8(429, 6)
+        .U8(430, 9)
+        .U8(431, 2)
+        .U8(432, 1);
     Record beta;
-    beta.I32(0, 5).U8(4, 0).U8(5, 0)
+    beta.I32(0, 5)
+        .U8(4, 0)
+        .U8(5, 0)
         .Str(6, 35, "Beta: The Toy")
         .Str(42, 29, "BETA.ZIP")
         .U8(72, 1)
@@ -186,59 +203,100 @@ std::string ExpectedIndex() {
         .Str(132, 35, "Fractal Toy")
         .Str(168, 40, "None")
         .Str(209, 40, "EGA")
-        .U8(250, 0).U8(251, 0).U8(252, 2)
+        .U8(250, 0)
+        .U8(251, 0)
+        .U8(252, 2)
         .Str(253, 29, "")
         .Str(283, 29, "")
         .Str(313, 10, "1 hour")
         .Str(324, 40, "")
         .Str(365, 40, "")
         .Str(406, 20, "Tobias Quill")
-        .U8(427, 0).U8(428, 0).U8(429, 0).U8(430, 0).U8(431, 0).U8(432, 10);
+        .U8(427, 0)
+        .U8(428, 0)
+        .U8(429, 0)
+        .U8(430, 0)
+        .U8(431, 0)
+        .U8(432, 10);
     return alpha.bytes + beta.bytes;
 }
 
 std::string ExpectedText() {
     const char* const lines[] = {
-        "\xFA" "1The first heading",
+        "\xFA"
+        "1The first heading",
         "A line with {braces} and \xF9 dots.",
         "",
-        "\x9A" "ber box \xC4\xC5\xC4 and a \xFB" "5font code",
+        "\x9A"
+        "ber box \xC4\xC5\xC4 and a \xFB"
+        "5font code",
         "0123456789012345678901234567890123456",
-        "A short description.",   // trailing spaces dropped
+        "A short description.", // trailing spaces dropped
         "Second line.",
     };
     std::string out;
-    for (const char* line : lines) out += Fixed60(line);
+    for (const char* line : lines)
+        out += Fixed60(line);
     return out;
 }
 
 std::string TextOf(int id) {
     switch (id) {
-    case 200: return "\xFB" "2\xFA" "1Notes\r\n\xFA" "4Hello, reader.\r\n";
-    case 201: return "\xFB" "2\xFA" "1List\r\n\xFA" "4Alpha Quest   09-14-93\r\n";
-    case 202: return "Programmer\r\n";
-    case 203: return "Disclaimer \xC4 none\r\n";
-    case 204: return "Policy\r\n\r\n";
-    case 205: return "Scores without a final line end";
-    case 206: return "Half 1\r\n";
-    case 207: return "Half 2\r\n";
-    case 208: return "Quill 1\r\n";
-    case 209: return "Quill 2\r\n\r\nend\r\n";
-    case 210: return "Vell 1\r\n";
-    case 211: return "Vell 2\r\n";
-    case 212: return "\xFB" "2\xFA" "1Expansion\r\n";
+    case 200:
+        return "\xFB"
+               "2\xFA"
+               "1Notes\r\n\xFA"
+               "4Hello, reader.\r\n";
+    case 201:
+        return "\xFB"
+               "2\xFA"
+               "1List\r\n\xFA"
+               "4Alpha Quest   09-14-93\r\n";
+    case 202:
+        return "Programmer\r\n";
+    case 203:
+        return "Disclaimer \xC4 none\r\n";
+    case 204:
+        return "Policy\r\n\r\n";
+    case 205:
+        return "Scores without a final line end";
+    case 206:
+        return "Half 1\r\n";
+    case 207:
+        return "Half 2\r\n";
+    case 208:
+        return "Quill 1\r\n";
+    case 209:
+        return "Quill 2\r\n\r\nend\r\n";
+    case 210:
+        return "Vell 1\r\n";
+    case 211:
+        return "Vell 2\r\n";
+    case 212:
+        return "\xFB"
+               "2\xFA"
+               "1Expansion\r\n";
     }
     return "";
 }
 
 std::string ExpectedGroups() {
     const char* const rows[11][2] = {
-        {"OTHER", "Other"}, {"ALPHA", "Alpha Crew"}, {"B\"Q", "Back\\Slash \"Q\"?"}, {"CAF\x90", "Caf\x82 Crew"},
-        {"D4", "Delta"},    {"E5", "Echo"},          {"F6", "Foxtrot"},            {"G7", "Golf"},
-        {"H8", "Hotel"},    {"I9", "India"},         {"J10", "Juliett Twenty-One Ch"},
+        {"OTHER", "Other"},
+        {"ALPHA", "Alpha Crew"},
+        {"B\"Q", "Back\\Slash \"Q\"?"},
+        {"CAF\x90", "Caf\x82 Crew"},
+        {"D4", "Delta"},
+        {"E5", "Echo"},
+        {"F6", "Foxtrot"},
+        {"G7", "Golf"},
+        {"H8", "Hotel"},
+        {"I9", "India"},
+        {"J10", "Juliett Twenty-One Ch"},
     };
     std::string out;
-    for (const auto& row : rows) out += LengthPrefixed(row[0], 35) + LengthPrefixed(row[1], 35);
+    for (const auto& row : rows)
+        out += LengthPrefixed(row[0], 35) + LengthPrefixed(row[1], 35);
     return out;
 }
 
@@ -246,18 +304,32 @@ std::string ExpectedPriors() {
     const uint32_t meggage[10] = {123456789, 0, 1, 4, 5, 6, 7, 8, 9, 2147483647};
     const double score[10] = {10.1, 0, -3.5, 4, 5.5, 6.25, 0.1, 8, 9, 1000.9};
     std::string out;
-    for (uint32_t m : meggage) out += LE32(m);
-    for (double s : score) out += LEDouble(s);
+    for (uint32_t m : meggage)
+        out += LE32(m);
+    for (double s : score)
+        out += LEDouble(s);
     return out;
 }
 
 std::string ExpectedLabels() {
     const char* const labels[10] = {
-        "\xFA" "3Red board", "Grey board", "[1/2] \x9A" "ber - A", "[2/2] \x9A" "ber - A", "three", "four",
-        "five", "six", "seven", "1234567890123456789012345678901234567890",
+        "\xFA"
+        "3Red board",
+        "Grey board",
+        "[1/2] \x9A"
+        "ber - A",
+        "[2/2] \x9A"
+        "ber - A",
+        "three",
+        "four",
+        "five",
+        "six",
+        "seven",
+        "1234567890123456789012345678901234567890",
     };
     std::string out;
-    for (const char* l : labels) out += LengthPrefixed(l, 40);
+    for (const char* l : labels)
+        out += LengthPrefixed(l, 40);
     return out;
 }
 
@@ -288,8 +360,10 @@ TEST(DiskmagToolPack, ValidFixtureGivesExactImages) {
     ExpectSameBytes("REZUDURU.IDX", ReadFile(out / "REZUDURU.IDX"), ExpectedIndex());
     ExpectSameBytes("REZUDURU.TXT", ReadFile(out / "REZUDURU.TXT"), ExpectedText());
     std::string first, second;
-    for (int id : {200, 202, 201, 204, 205, 203}) first += Entry(TextOf(id));
-    for (int id : {210, 208, 206, 211, 209, 207, 212}) second += Entry(TextOf(id));
+    for (int id : {200, 202, 201, 204, 205, 203})
+        first += Entry(TextOf(id));
+    for (int id : {210, 208, 206, 211, 209, 207, 212})
+        second += Entry(TextOf(id));
     ExpectSameBytes("TEXTS1.BIN", ReadFile(out / "TEXTS1.BIN"), first);
     ExpectSameBytes("TEXTS2.BIN", ReadFile(out / "TEXTS2.BIN"), second);
     ExpectSameBytes("GROUPS.BIN", ReadFile(out / "GROUPS.BIN"), ExpectedGroups());
@@ -316,7 +390,8 @@ TEST(DiskmagToolPack, InventoryCountsTextsGroupsAndTypes) {
         "7 Role Playing         1",
         "0 Other                1",
     };
-    for (const char* line : expected) EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
+    for (const char* line : expected)
+        EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
 }
 
 TEST(DiskmagToolPack, BrokenSourcesWriteNothing) {
@@ -346,13 +421,14 @@ TEST(DiskmagToolCheck, WrongArgumentsShowUsage) {
 struct BrokenCase {
     const char* name;
     std::function<void(const fs::path&)> breakIt;
-    const char* where;      // "file:line[:column]" relative to the sources, or a folder/file alone
-    const char* fragment;   // part of the message
+    const char* where;    // "file:line[:column]" relative to the sources, or a folder/file alone
+    const char* fragment; // part of the message
 };
 
 std::string Repeat(const std::string& s, int n) {
     std::string out;
-    for (int i = 0; i < n; ++i) out += s;
+    for (int i = 0; i < n; ++i)
+        out += s;
     return out;
 }
 
@@ -387,8 +463,8 @@ std::vector<BrokenCase> BrokenCases() {
          "'title' is 36 bytes; its field holds 35"},
         {"codes count toward capacity", line(kAlpha, 3, {"file: {c1}" + std::string(28, 'F')}),
          "releases/01-alpha.txt:3:7", "'file' is 30 bytes; its field holds 29"},
-        {"reviewer over 20", line(kAlpha, 20, {"reviewer: Dana Rook and Tobias Q"}), "releases/01-alpha.txt:20:11",
-         "'reviewer' is 22 bytes; its field holds 20"},
+        {"reviewer over 20", line(kAlpha, 20, {"reviewer: Dana Rook and Tobias Q"}),
+         "releases/01-alpha.txt:20:11", "'reviewer' is 22 bytes; its field holds 20"},
         {"empty title", line(kAlpha, 2, {"title:"}), "releases/01-alpha.txt:2:7", "'title' is empty"},
         // Characters.
         {"no code page 437 form", line(kAlpha, 7, {"distributor: Soft €"}), "releases/01-alpha.txt:7:19",
@@ -402,15 +478,20 @@ std::vector<BrokenCase> BrokenCases() {
          "is the control byte 13"},
         {"invalid UTF-8", line(kAlpha, 32, {"bad \xFF byte"}), "releases/01-alpha.txt:32:5", "invalid UTF-8"},
         // Markup.
-        {"unknown code letter", line(kAlpha, 30, {"{x1}Heading"}), "releases/01-alpha.txt:30:1", "malformed markup"},
-        {"unclosed code", line(kAlpha, 30, {"Heading {c1"}), "releases/01-alpha.txt:30:9", "malformed markup"},
-        {"lone brace", replace(kAlpha, "{{braces}", "{braces}"), "releases/01-alpha.txt:31:13", "malformed markup"},
+        {"unknown code letter", line(kAlpha, 30, {"{x1}Heading"}), "releases/01-alpha.txt:30:1",
+         "malformed markup"},
+        {"unclosed code", line(kAlpha, 30, {"Heading {c1"}), "releases/01-alpha.txt:30:9",
+         "malformed markup"},
+        {"lone brace", replace(kAlpha, "{{braces}", "{braces}"), "releases/01-alpha.txt:31:13",
+         "malformed markup"},
         // Numbers.
         {"score 11", line(kAlpha, 21, {"playability: 11"}), "releases/01-alpha.txt:21:14",
          "'playability' is 11, out of range: allowed 0..10"},
-        {"sound score 12", line(kAlpha, 24, {"sound-score: 12"}), "releases/01-alpha.txt:24:14", "allowed 0..10"},
+        {"sound score 12", line(kAlpha, 24, {"sound-score: 12"}), "releases/01-alpha.txt:24:14",
+         "allowed 0..10"},
         {"bonus 256", line(kAlpha, 25, {"bonus: 256"}), "releases/01-alpha.txt:25:8", "allowed 0..255"},
-        {"negative penalty", line(kAlpha, 26, {"penalty: -1"}), "releases/01-alpha.txt:26:10", "allowed 0..255"},
+        {"negative penalty", line(kAlpha, 26, {"penalty: -1"}), "releases/01-alpha.txt:26:10",
+         "allowed 0..255"},
         {"group 11", line(kAlpha, 5, {"group: 11"}), "releases/01-alpha.txt:5:8", "allowed 0..10"},
         {"game type 18", line(kAlpha, 11, {"game-type: 18"}), "releases/01-alpha.txt:11:12", "allowed 0..17"},
         {"negative size", line(kAlpha, 10, {"zip-size: -5"}), "releases/01-alpha.txt:10:11",
@@ -420,19 +501,23 @@ std::vector<BrokenCase> BrokenCases() {
         {"disks 256", line(kAlpha, 4, {"disks: 256"}), "releases/01-alpha.txt:4:8", "allowed 0..255"},
         {"disks in words", line(kAlpha, 4, {"disks: three"}), "releases/01-alpha.txt:4:8",
          "must be a whole number 0..255"},
-        {"empty number", line(kAlpha, 4, {"disks:"}), "releases/01-alpha.txt:4:7", "needs a whole number 0..255"},
+        {"empty number", line(kAlpha, 4, {"disks:"}), "releases/01-alpha.txt:4:7",
+         "needs a whole number 0..255"},
         // Dates.
         {"date with slashes", line(kAlpha, 8, {"date: 9/14/93"}), "releases/01-alpha.txt:8:7", "MM-DD-YY"},
         {"month 13", line(kAlpha, 8, {"date: 13-01-93"}), "releases/01-alpha.txt:8:7", "months are 01..12"},
         {"February 29 of 1993", line(kAlpha, 8, {"date: 02-29-93"}), "releases/01-alpha.txt:8:7",
          "has days 01..28"},
-        {"day 31 of September", line(kAlpha, 8, {"date: 09-31-93"}), "releases/01-alpha.txt:8:7", "days 01..30"},
+        {"day 31 of September", line(kAlpha, 8, {"date: 09-31-93"}), "releases/01-alpha.txt:8:7",
+         "days 01..30"},
         // Header structure.
         {"missing key", line(kAlpha, 19, {}), "releases/01-alpha.txt:28", "key 'cheats' is missing"},
         {"duplicate key", line(kAlpha, 19, {"docs: again"}), "releases/01-alpha.txt:19:1",
          "key 'docs' given twice (first on line 18)"},
-        {"unknown key", line(kAlpha, 19, {"Cheats: none"}), "releases/01-alpha.txt:19:1", "unknown key 'Cheats'"},
-        {"no colon", line(kAlpha, 19, {"cheats none"}), "releases/01-alpha.txt:19:1", "expected a header line"},
+        {"unknown key", line(kAlpha, 19, {"Cheats: none"}), "releases/01-alpha.txt:19:1",
+         "unknown key 'Cheats'"},
+        {"no colon", line(kAlpha, 19, {"cheats none"}), "releases/01-alpha.txt:19:1",
+         "expected a header line"},
         {"no separator", line(kAlpha, 29, {}), "releases/01-alpha.txt:35", "no line '---' ends the header"},
         {"group 0 without its text", line(kBeta, 6, {"group-text:"}), "releases/02-beta.txt:6:12",
          "'group' is 0 but 'group-text' is empty"},
@@ -441,23 +526,25 @@ std::vector<BrokenCase> BrokenCases() {
         // Review text.
         {"review line of 38", line(kAlpha, 34, {std::string(38, 'x')}), "releases/01-alpha.txt:34:38",
          "review line is 38 bytes (38 characters); the review page cuts it after 37 bytes"},
-        {"review line with codes", line(kAlpha, 30, {"{c1}" + std::string(36, 'h')}), "releases/01-alpha.txt:30:40",
-         "38 bytes (36 characters and 2 code bytes)"},
-        {"101 review lines", line(kAlpha, 34, std::vector<std::string>(97, "more")), "releases/01-alpha.txt:130",
-         "review text has 101 lines; at most 100"},
+        {"review line with codes", line(kAlpha, 30, {"{c1}" + std::string(36, 'h')}),
+         "releases/01-alpha.txt:30:40", "38 bytes (36 characters and 2 code bytes)"},
+        {"101 review lines", line(kAlpha, 34, std::vector<std::string>(97, "more")),
+         "releases/01-alpha.txt:130", "review text has 101 lines; at most 100"},
         // Screen shots.
-        {"shots beyond 29", [](const fs::path& d) {
-             SetLine(d / kAlpha, 27, {"first-shot: 29"});
-         }, "releases/01-alpha.txt:28:13", "screen shots 29..30 go beyond 29"},
-        {"shot number 30", line(kAlpha, 27, {"first-shot: 30"}), "releases/01-alpha.txt:27:13", "allowed 0..29"},
+        {"shots beyond 29", [](const fs::path& d) { SetLine(d / kAlpha, 27, {"first-shot: 29"}); },
+         "releases/01-alpha.txt:28:13", "screen shots 29..30 go beyond 29"},
+        {"shot number 30", line(kAlpha, 27, {"first-shot: 30"}), "releases/01-alpha.txt:27:13",
+         "allowed 0..29"},
         {"first shot without count", line(kAlpha, 28, {"shot-count: 0"}), "releases/01-alpha.txt:28:13",
          "give both (shot numbers 1..29) or set both to 0"},
         {"count without first shot", line(kAlpha, 27, {"first-shot: 0"}), "releases/01-alpha.txt:28:13",
          "give both"},
-        {"shared screen shot", [](const fs::path& d) {
+        {"shared screen shot",
+         [](const fs::path& d) {
              SetLine(d / kBeta, 26, {"first-shot: 2"});
              SetLine(d / kBeta, 27, {"shot-count: 1"});
-         }, "releases/02-beta.txt:26", "screen shot 2 is already the shot of"},
+         },
+         "releases/02-beta.txt:26", "screen shot 2 is already the shot of"},
         // Release files and their limits.
         {"gap in the numbers", [](const fs::path& d) { fs::rename(d / kBeta, d / "releases/03-beta.txt"); },
          "releases", "no release file numbered 02 (record 1)"},
@@ -473,12 +560,14 @@ std::vector<BrokenCase> BrokenCases() {
          "more than 151 release files"},
         {"no releases folder", remove("releases"), "releases", "the folder of release files is missing"},
         // Embedded texts.
-        {"text line of 61 bytes", write("texts/203-disclaimer.txt", Repeat("{c1}", 10) + std::string(41, 'd') + "\n"),
+        {"text line of 61 bytes",
+         write("texts/203-disclaimer.txt", Repeat("{c1}", 10) + std::string(41, 'd') + "\n"),
          "texts/203-disclaimer.txt:1:81", "line is 61 bytes; a display line holds 60"},
-        {"text line of 43 characters", write("texts/203-disclaimer.txt", "ok\n" + std::string(43, 'w') + "\n"),
+        {"text line of 43 characters",
+         write("texts/203-disclaimer.txt", "ok\n" + std::string(43, 'w') + "\n"),
          "texts/203-disclaimer.txt:2:43", "line is 43 characters wide; 42 fit the screen"},
-        {"125 carriage returns", write("texts/209-quill-2.txt", Repeat("x\n", 125)), "texts/209-quill-2.txt:125",
-         "more than 124 carriage returns"},
+        {"125 carriage returns", write("texts/209-quill-2.txt", Repeat("x\n", 125)),
+         "texts/209-quill-2.txt:125", "more than 124 carriage returns"},
         {"5000 bytes", write("texts/209-quill-2.txt", Repeat(std::string(41, 'b') + "\n", 120)),
          "texts/209-quill-2.txt:117", "text reaches 5031 bytes here; a text holds at most 4,999"},
         {"markup in a text", write("texts/212-expansion.txt", "{f2}{c1}Head\n{4}Body\n"),
@@ -509,7 +598,8 @@ std::vector<BrokenCase> BrokenCases() {
         {"missing label", line("menus.txt", 7, {}), "menus.txt", "no label 'other-5'"},
         {"label of 41", line("menus.txt", 10, {"other-8: " + std::string(41, 'L')}), "menus.txt:10:10",
          "the label is 41 bytes; a menu item holds 40"},
-        {"unknown label key", line("menus.txt", 10, {"other-9: nine"}), "menus.txt:10:1", "unknown key 'other-9'"},
+        {"unknown label key", line("menus.txt", 10, {"other-9: nine"}), "menus.txt:10:1",
+         "unknown key 'other-9'"},
         {"label twice", line("menus.txt", 10, {"other-7: again"}), "menus.txt:10:1",
          "key 'other-7' given twice (first on line 9)"},
         {"empty label", line("menus.txt", 1, {"ad-1:"}), "menus.txt:1:6", "the label of 'ad-1' is empty"},
@@ -563,7 +653,8 @@ TEST(DiskmagToolCheck, DataSheetCutsAreWarnings) {
          "shows only the first 28 bytes of 'sound'"},
         {7, "distributor: Twentyone Characters Co", "releases/01-alpha.txt:7:14",
          "shows only the first 20 bytes of 'distributor'"},
-        {6, "group-text: ALPHA", "releases/01-alpha.txt:6:13", "'group-text' is not shown while 'group' is 1"},
+        {6, "group-text: ALPHA", "releases/01-alpha.txt:6:13",
+         "'group-text' is not shown while 'group' is 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -572,7 +663,8 @@ TEST(DiskmagToolCheck, DataSheetCutsAreWarnings) {
         SetLine(dir / kAlpha, c.line, {c.text});
         const ToolRun run = RunTool("check " + dir.string());
         EXPECT_EQ(run.exitCode, 0) << run.output;
-        EXPECT_NE(run.output.find(dir.string() + "/" + c.where + ": warning: "), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(dir.string() + "/" + c.where + ": warning: "), std::string::npos)
+            << run.output;
         EXPECT_NE(run.output.find(c.fragment), std::string::npos) << run.output;
     }
 }
@@ -586,7 +678,7 @@ TEST(DiskmagToolCheck, ReviewTextBeyondTheTwoStoredPartsNamesTheLineThatCrosses)
     const int separatorLine = static_cast<int>(std::count(header.begin(), header.end(), '\n'));
     const auto release = [&](int lines) { return header + Repeat("x\n", lines); };
     const struct {
-        int lastLines;   // review lines of the last copy, after 7 + 21 * 100
+        int lastLines; // review lines of the last copy, after 7 + 21 * 100
         bool crosses;
     } cases[] = {{51, false}, {52, true}, {100, true}};
     for (const auto& c : cases) {
@@ -603,9 +695,11 @@ TEST(DiskmagToolCheck, ReviewTextBeyondTheTwoStoredPartsNamesTheLineThatCrosses)
             dir.string() + "/releases/24-copy.txt:" + std::to_string(separatorLine + 52) + ": error: ";
         if (c.crosses) {
             EXPECT_EQ(run.exitCode, 1) << run.output;
-            EXPECT_NE(run.output.find(where + "review line 2159 of the issue"), std::string::npos) << run.output;
+            EXPECT_NE(run.output.find(where + "review line 2159 of the issue"), std::string::npos)
+                << run.output;
             EXPECT_NE(run.output.find("at most 2,158 review lines"), std::string::npos) << run.output;
-            EXPECT_EQ(Lines(run.output).size(), 3u) << "one error, the count, nothing written:\n" << run.output;
+            EXPECT_EQ(Lines(run.output).size(), 3u) << "one error, the count, nothing written:\n"
+                                                    << run.output;
         } else {
             EXPECT_EQ(run.exitCode, 0) << run.output;
             EXPECT_EQ(ReadFile(temp.Path() / "out/REZUDURU.TXT").size(), 129480u);
@@ -627,41 +721,56 @@ TEST(DiskmagToolCheck, GroupTotalsStayWithinWhatTheStatisticsPanelShows) {
         return Edit{"groups.txt", static_cast<size_t>(n + 1),
                     std::to_string(n) + " | " + code + " | " + name + " | " + meggage + " | " + score};
     };
-    const auto delta = [&](const std::string& m, const std::string& s) { return group(4, "D4", "Delta", m, s); };
-    const auto alpha = [&](const std::string& m, const std::string& s) { return group(1, "ALPHA", "Alpha Crew", m, s); };
+    const auto delta = [&](const std::string& m, const std::string& s) {
+        return group(4, "D4", "Delta", m, s);
+    };
+    const auto alpha = [&](const std::string& m, const std::string& s) {
+        return group(1, "ALPHA", "Alpha Crew", m, s);
+    };
     const Edit betaInGroup1[] = {{kBeta, 5, "group: 1"}, {kBeta, 6, "group-text:"}};
     const struct {
         const char* what;
         std::vector<Edit> edits;
-        const char* where;      // nullptr: accepted
+        const char* where; // nullptr: accepted
         const char* fragment;
     } cases[] = {
         {"meggage, the largest", {delta("2147483647", "4")}, nullptr, ""},
         {"meggage, one beyond", {delta("2147483648", "4")}, "groups.txt:5:18", "allowed 0..2147483647"},
         {"meggage, negative", {delta("-1", "4")}, "groups.txt:5:18", "allowed 0..2147483647"},
         {"meggage with this issue's, the largest", {alpha("2145983647", "10.1")}, nullptr, ""},
-        {"meggage with this issue's, one beyond", {alpha("2145983648", "10.1")}, "groups.txt:2:26",
-         "make 2147483648; the statistics panel's cumulative meggage holds at most 2,147,483,647 (allowed here: "
+        {"meggage with this issue's, one beyond",
+         {alpha("2145983648", "10.1")},
+         "groups.txt:2:26",
+         "make 2147483648; the statistics panel's cumulative meggage holds at most 2,147,483,647 (allowed "
+         "here: "
          "0..2145983647)"},
         {"score, the largest", {delta("4", "99999999999999.9")}, nullptr, ""},
-        {"score, rounding to 10^15 tenths", {delta("4", "99999999999999.95")}, "groups.txt:5:22",
+        {"score, rounding to 10^15 tenths",
+         {delta("4", "99999999999999.95")},
+         "groups.txt:5:22",
          "prior score 99999999999999.95 is out of range: allowed -99999999999999.9..99999999999999.9"},
         {"score, negative, the smallest", {delta("4", "-99999999999999.9")}, nullptr, ""},
         {"score, negative, beyond", {delta("4", "-100000000000000")}, "groups.txt:5:22", "out of range"},
         {"score with this issue's, the largest", {alpha("0", "99999999999980.9")}, nullptr, ""},
-        {"score with this issue's, beyond", {alpha("0", "99999999999981")}, "groups.txt:2:30",
+        {"score with this issue's, beyond",
+         {alpha("0", "99999999999981")},
+         "groups.txt:2:30",
          "make 100000000000000.0; the statistics panel shows a cumulative score within"},
         {"this issue's zip sizes, the largest",
-         {alpha("0", "0"), {kAlpha, 10, "zip-size: 2147233647"}, betaInGroup1[0], betaInGroup1[1]}, nullptr, ""},
+         {alpha("0", "0"), {kAlpha, 10, "zip-size: 2147233647"}, betaInGroup1[0], betaInGroup1[1]},
+         nullptr,
+         ""},
         {"this issue's zip sizes, one beyond",
          {alpha("0", "0"), {kAlpha, 10, "zip-size: 2147233648"}, betaInGroup1[0], betaInGroup1[1]},
-         "releases/02-beta.txt:10:11", "the zip sizes of group 1 reach 2147483648 bytes with this release"},
+         "releases/02-beta.txt:10:11",
+         "the zip sizes of group 1 reach 2147483648 bytes with this release"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir temp;
         const fs::path dir = CopyFixture(temp);
-        for (const Edit& e : c.edits) SetLine(dir / e.file, e.line, {e.text});
+        for (const Edit& e : c.edits)
+            SetLine(dir / e.file, e.line, {e.text});
         const ToolRun run = RunTool("check " + dir.string());
         if (!c.where) {
             EXPECT_EQ(run.exitCode, 0) << run.output;
@@ -681,14 +790,15 @@ TEST(DiskmagToolCheck, LimitsThemselvesAreAccepted) {
     const fs::path dir = CopyFixture(temp);
     SetLine(dir / kAlpha, 2, {"title: " + std::string(35, 'T')});
     SetLine(dir / kAlpha, 27, {"first-shot: 28"});
-    SetLine(dir / kAlpha, 34, std::vector<std::string>(96, std::string(37, 'x')));   // 100 lines in all
+    SetLine(dir / kAlpha, 34, std::vector<std::string>(96, std::string(37, 'x'))); // 100 lines in all
     WriteFile(dir / "texts/209-quill-2.txt",
-              Repeat(std::string(42, 'w') + "\n", 113) + std::string(25, 'w') + "\n");   // 4999 bytes
+              Repeat(std::string(42, 'w') + "\n", 113) + std::string(25, 'w') + "\n"); // 4999 bytes
     WriteFile(dir / "texts/208-quill-1.txt", Repeat("\n", 124));
     const ToolRun run = RunTool("pack " + dir.string() + " " + (temp.Path() / "out").string());
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(ReadFile(temp.Path() / "out/REZUDURU.TXT").size(), (100u + 2u) * 60u);
-    EXPECT_NE(run.output.find("209  209-quill-2.txt                     4999   5001  114   42"), std::string::npos)
+    EXPECT_NE(run.output.find("209  209-quill-2.txt                     4999   5001  114   42"),
+              std::string::npos)
         << run.output;
 }
 

@@ -20,17 +20,17 @@ struct Case {
 TEST(WindowPlacement, ModesInWindowsOfManySizes) {
     const Case cases[] = {
         // --integer-scale, the interface layout (pixels 16:9 wide).
-        {360, 480, 1280, 960, true, 280, 240, 720, 480, 2, 1, true},    // 1080x960 would be 16% narrow
+        {360, 480, 1280, 960, true, 280, 240, 720, 480, 2, 1, true}, // 1080x960 would be 16% narrow
         {360, 480, 960, 720, true, 120, 120, 720, 480, 2, 1, true},
         {360, 480, 1440, 1080, true, 0, 60, 1440, 960, 4, 2, true},
-        {360, 480, 2560, 1080, true, 560, 60, 1440, 960, 4, 2, true},   // wide: centred, not stretched
-        {360, 480, 1920, 600, true, 600, 60, 720, 480, 2, 1, true},     // wide and low
-        {360, 480, 700, 900, true, 0, 187, 700, 525, 1, 1, false},      // tall: no 1:1 distortion, 4:3 instead
-        {360, 480, 320, 240, true, 0, 0, 320, 240, 1, 1, false},        // small: shrunk, not cropped
+        {360, 480, 2560, 1080, true, 560, 60, 1440, 960, 4, 2, true}, // wide: centred, not stretched
+        {360, 480, 1920, 600, true, 600, 60, 720, 480, 2, 1, true},   // wide and low
+        {360, 480, 700, 900, true, 0, 187, 700, 525, 1, 1, false},    // tall: no 1:1 distortion, 4:3 instead
+        {360, 480, 320, 240, true, 0, 0, 320, 240, 1, 1, false},      // small: shrunk, not cropped
         // --integer-scale, 320x200 and 640x400 (pixels 5:6, taller than wide).
         {320, 200, 1280, 960, true, 160, 80, 960, 800, 3, 4, true},
         {320, 200, 1600, 1200, true, 0, 0, 1600, 1200, 5, 6, true},
-        {320, 200, 960, 720, true, 0, 0, 960, 720, 3, 3, false},        // no whole pair near 4:3 fits
+        {320, 200, 960, 720, true, 0, 0, 960, 720, 3, 3, false}, // no whole pair near 4:3 fits
         {640, 400, 1920, 1600, true, 0, 0, 1920, 1600, 3, 4, true},
         {640, 400, 1280, 960, true, 0, 0, 1280, 960, 2, 2, false},
         {640, 400, 500, 300, true, 50, 0, 400, 300, 1, 1, false},
@@ -38,7 +38,7 @@ TEST(WindowPlacement, ModesInWindowsOfManySizes) {
         {360, 480, 960, 720, false, 0, 0, 960, 720, 2, 1, false},
         {360, 480, 1600, 960, false, 160, 0, 1280, 960, 3, 2, false},
         {360, 480, 700, 900, false, 0, 187, 700, 525, 1, 1, false},
-        {320, 200, 1600, 1200, false, 0, 0, 1600, 1200, 5, 6, true},    // whole by chance: no smoothing
+        {320, 200, 1600, 1200, false, 0, 0, 1600, 1200, 5, 6, true}, // whole by chance: no smoothing
         {640, 400, 960, 720, false, 0, 0, 960, 720, 1, 1, false},
     };
     for (const Case& c : cases) {

@@ -23,7 +23,7 @@ struct ModeCase {
     Mode mode;
     const char* name;
     int w, h;
-    uint32_t across, down;   // pHYs pixels per unit: 9:16 is a pixel 16:9 wide, 6:5 one 5:6 tall
+    uint32_t across, down; // pHYs pixels per unit: 9:16 is a pixel 16:9 wide, 6:5 one 5:6 tall
 };
 const ModeCase kModes[] = {
     {Mode::Layout, "360x480 layout", 360, 480, 9, 16},
@@ -40,9 +40,15 @@ void SetUpMode(Mode mode) {
         pc::BiosSetMode(0x13);
         pc::SetPlanarLayout(360, 480, 360, 60);
         break;
-    case Mode::Mode13: pc::BiosSetMode(0x13); break;
-    case Mode::Vesa: pc::VesaSetMode(0x100); break;
-    case Mode::Text: pc::BiosSetMode(3); return;
+    case Mode::Mode13:
+        pc::BiosSetMode(0x13);
+        break;
+    case Mode::Vesa:
+        pc::VesaSetMode(0x100);
+        break;
+    case Mode::Text:
+        pc::BiosSetMode(3);
+        return;
     }
     const uint8_t dac[] = {63, 0, 0, 63, 63, 63, 0, 63, 0};
     pc::LoadDac(1, 3, dac);
@@ -99,7 +105,7 @@ Png Load(const std::string& path) {
 }
 
 class Shot : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char tmpl[] = "/tmp/dm-shot-XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
@@ -137,7 +143,7 @@ TEST_F(Shot, TheNativePictureIsUnchangedAndRecordsItsPixelShape) {
 // native frame would blend across four or more).
 TEST_F(Shot, TheFourThreePictureIsTheWindowsView) {
     for (const ModeCase& m : kModes) {
-        if (m.mode == Mode::Text) continue;   // no test picture drawn in text mode
+        if (m.mode == Mode::Text) continue; // no test picture drawn in text mode
         SetUpMode(m.mode);
         std::string error;
         ASSERT_TRUE(pc::SavePngFourThree(Path("wide.png"), error)) << m.name << ": " << error;
@@ -147,10 +153,13 @@ TEST_F(Shot, TheFourThreePictureIsTheWindowsView) {
         ASSERT_EQ(png.height, pc::kFourThreeHeight) << m.name;
         ASSERT_TRUE(png.hasPhys) << m.name;
         EXPECT_EQ(png.across, png.down) << m.name << ": square pixels";
-        auto at = [&](int x, int y, int c) { return png.rgb[(static_cast<size_t>(y) * png.width + x) * 3 + c]; };
+        auto at = [&](int x, int y, int c) {
+            return png.rgb[(static_cast<size_t>(y) * png.width + x) * 3 + c];
+        };
         // The backdrop far from the lines, and the corners (edge pixels repeated, not faded).
         for (const auto& p : {std::pair{30, 30}, std::pair{0, 0}, std::pair{1439, 1079}, std::pair{1439, 0}})
-            EXPECT_EQ((std::vector<int>{at(p.first, p.second, 0), at(p.first, p.second, 1), at(p.first, p.second, 2)}),
+            EXPECT_EQ((std::vector<int>{at(p.first, p.second, 0), at(p.first, p.second, 1),
+                                        at(p.first, p.second, 2)}),
                       (std::vector<int>{255, 0, 0}))
                 << m.name << " at " << p.first << "," << p.second;
         // Blue is only in the column, green in the row and the column.
@@ -166,7 +175,8 @@ TEST_F(Shot, TheFourThreePictureIsTheWindowsView) {
             rowLight += g;
             rowBlends += g > 8 && g < 247;
         }
-        const double columnWidth = double(pc::kFourThreeWidth) / m.w, rowHeight = double(pc::kFourThreeHeight) / m.h;
+        const double columnWidth = double(pc::kFourThreeWidth) / m.w,
+                     rowHeight = double(pc::kFourThreeHeight) / m.h;
         EXPECT_NEAR(columnLight / 255.0, columnWidth, 0.1) << m.name;
         EXPECT_NEAR(rowLight / 255.0, rowHeight, 0.1) << m.name;
         EXPECT_LE(columnBlends, 4) << m.name;

@@ -27,7 +27,8 @@ struct Mode {
     int w, h;
     const char* name;
 };
-const Mode kModes[] = {{360, 480, "360x480 layout"}, {320, 200, "320x200 (0x13)"}, {640, 400, "640x400 (VESA, text)"}};
+const Mode kModes[] = {
+    {360, 480, "360x480 layout"}, {320, 200, "320x200 (0x13)"}, {640, 400, "640x400 (VESA, text)"}};
 
 double CpuSeconds() {
     timespec t{};
@@ -55,7 +56,8 @@ void TestColours(uint32_t colour[256]) {
 std::vector<uint8_t> TestFrame(int w, int h, int n) {
     std::vector<uint8_t> f(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) f[size_t(y) * w + x] = uint8_t(y * 63 / (h - 1));
+        for (int x = 0; x < w; ++x)
+            f[size_t(y) * w + x] = uint8_t(y * 63 / (h - 1));
     const int px = w / 8, py = h / 3, pw = w * 3 / 4, ph = h / 3;
     for (int y = py; y < py + ph; ++y)
         for (int x = px; x < px + pw; ++x) {
@@ -66,13 +68,16 @@ std::vector<uint8_t> TestFrame(int w, int h, int n) {
             // 5x7 marks in 6x10 cells, bit patterns from the cell number.
             const int gx = (x - px) % 6, gy = (y - py) % 10;
             const unsigned bits = (unsigned(cx * 2654435761u + row * 40503u) >> 7);
-            if (!edge && gx < 5 && gy >= 2 && gy < 9 && (bits >> ((gy - 2) * 5 + gx) % 31 & 1)) c = bar ? 200 : 64;
-            else if (!edge && bar) c = 150;
+            if (!edge && gx < 5 && gy >= 2 && gy < 9 && (bits >> ((gy - 2) * 5 + gx) % 31 & 1))
+                c = bar ? 200 : 64;
+            else if (!edge && bar)
+                c = 150;
             f[size_t(y) * w + x] = c;
         }
     const int mx = (n * 7) % (w - 8), my = (n * 5) % (h - 8);
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x <= y; ++x) f[size_t(my + y) * w + mx + x] = 63;
+        for (int x = 0; x <= y; ++x)
+            f[size_t(my + y) * w + mx + x] = 63;
     return f;
 }
 
@@ -89,7 +94,8 @@ void PaintMinimal(SDL_Renderer* renderer, Minimal& m, const uint8_t* indices, in
         SDL_SetTextureScaleMode(m.texture, SDL_ScaleModeLinear);
     }
     m.argb.resize(size_t(w) * h);
-    for (size_t i = 0; i < m.argb.size(); ++i) m.argb[i] = colour[indices[i]];
+    for (size_t i = 0; i < m.argb.size(); ++i)
+        m.argb[i] = colour[indices[i]];
     SDL_UpdateTexture(m.texture, nullptr, m.argb.data(), w * 4);
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer, &outW, &outH);
@@ -128,12 +134,17 @@ int main(int argc, char** argv) {
     std::string capture;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--frames" && i + 1 < argc) frames = std::atoi(argv[++i]);
-        else if (a == "--rounds" && i + 1 < argc) rounds = std::atoi(argv[++i]);
-        else if (a == "--size" && i + 1 < argc && std::sscanf(argv[i + 1], "%dx%d", &winW, &winH) == 2) ++i;
-        else if (a == "--capture" && i + 1 < argc) capture = argv[++i];
+        if (a == "--frames" && i + 1 < argc)
+            frames = std::atoi(argv[++i]);
+        else if (a == "--rounds" && i + 1 < argc)
+            rounds = std::atoi(argv[++i]);
+        else if (a == "--size" && i + 1 < argc && std::sscanf(argv[i + 1], "%dx%d", &winW, &winH) == 2)
+            ++i;
+        else if (a == "--capture" && i + 1 < argc)
+            capture = argv[++i];
         else {
-            std::fprintf(stderr, "usage: window_bench [--frames N] [--rounds R] [--size WxH] [--capture DIR]\n");
+            std::fprintf(stderr,
+                         "usage: window_bench [--frames N] [--rounds R] [--size WxH] [--capture DIR]\n");
             return 2;
         }
     }
@@ -146,8 +157,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     // The window and renderer as the magazine opens them.
-    SDL_Window* window = SDL_CreateWindow("window_bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH,
-                                          SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window = SDL_CreateWindow("window_bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          winW, winH, SDL_WINDOW_ALLOW_HIGHDPI);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
     if (!renderer) {
         std::fprintf(stderr, "window_bench: %s\n", SDL_GetError());
@@ -160,18 +171,19 @@ int main(int argc, char** argv) {
 
     uint32_t colour[256];
     TestColours(colour);
-    constexpr int kCycle = 32;   // frames made in advance, so that making them is not measured
+    constexpr int kCycle = 32; // frames made in advance, so that making them is not measured
     double firstRatio = 0;
     for (const Mode& mode : kModes) {
         std::vector<std::vector<uint8_t>> seq;
-        for (int n = 0; n < kCycle; ++n) seq.push_back(TestFrame(mode.w, mode.h, n));
+        for (int n = 0; n < kCycle; ++n)
+            seq.push_back(TestFrame(mode.w, mode.h, n));
         pc::sdl::Presenter ours;
         ours.renderer = renderer;
         Minimal minimal;
         if (!capture.empty()) {
             pc::sdl::Paint(ours, seq[3].data(), mode.w, mode.h, colour, true, false);
-            if (!SaveWindow(renderer, capture + "/window-" + std::to_string(mode.w) + "x" + std::to_string(mode.h) +
-                                          ".png"))
+            if (!SaveWindow(renderer, capture + "/window-" + std::to_string(mode.w) + "x" +
+                                          std::to_string(mode.h) + ".png"))
                 return 1;
             SDL_RenderPresent(renderer);
         }

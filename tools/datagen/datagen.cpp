@@ -72,13 +72,17 @@ std::vector<char32_t> DecodeUtf8(std::string_view text, const std::string& file,
     for (size_t i = 0; i < text.size();) {
         const pc::Utf8Char c = pc::DecodeUtf8At(text, i);
         switch (c.fault) {
-        case pc::Utf8Fault::None: break;
+        case pc::Utf8Fault::None:
+            break;
         case pc::Utf8Fault::BadLead:
-            throw DataError(file, line, "malformed UTF-8 (byte " + Hex2(static_cast<unsigned char>(text[i])) + ")");
-        case pc::Utf8Fault::CutShort: throw DataError(file, line, "malformed UTF-8 (sequence cut short)");
+            throw DataError(file, line,
+                            "malformed UTF-8 (byte " + Hex2(static_cast<unsigned char>(text[i])) + ")");
+        case pc::Utf8Fault::CutShort:
+            throw DataError(file, line, "malformed UTF-8 (sequence cut short)");
         case pc::Utf8Fault::BadContinuation:
             throw DataError(file, line, "malformed UTF-8 (bad continuation byte)");
-        case pc::Utf8Fault::InvalidCodePoint: throw DataError(file, line, "malformed UTF-8 (invalid code point)");
+        case pc::Utf8Fault::InvalidCodePoint:
+            throw DataError(file, line, "malformed UTF-8 (invalid code point)");
         }
         out.push_back(c.cp);
         i += c.length;
@@ -402,7 +406,8 @@ std::string FrameSource(const std::array<uint8_t, kLogoBytes>& logo,
     }
     out += "};\n\nnamespace {\n";
     for (int i = 0; i < kClosingLineCount; ++i)
-        out += "constexpr char kClosingLine" + std::to_string(i + 1) + "[] = " + hosttool::CppStringLiteral(closing[i]) + ";\n";
+        out += "constexpr char kClosingLine" + std::to_string(i + 1) +
+               "[] = " + hosttool::CppStringLiteral(closing[i]) + ";\n";
     out += "}  // namespace\n\nconst std::string_view kClosingLines[3] = {\n";
     for (int i = 0; i < kClosingLineCount; ++i) {
         const std::string name = "kClosingLine" + std::to_string(i + 1);

@@ -16,7 +16,7 @@
 namespace tool {
 namespace {
 
-constexpr size_t kMaxBytes = 65535;   // the stream length and the decoder's output count are 16 bits
+constexpr size_t kMaxBytes = 65535; // the stream length and the decoder's output count are 16 bits
 
 bool ReadAll(const std::string& path, std::vector<uint8_t>& bytes) {
     std::string content;
@@ -42,11 +42,16 @@ bool WriteAll(const std::string& path, const uint8_t* bytes, size_t size) {
 
 const char* Describe(ExplodeResult r) {
     switch (r) {
-    case ExplodeResult::BadTree: return "a tree description does not form a code";
-    case ExplodeResult::EmptyLink: return "the data reaches a code that no symbol owns";
-    case ExplodeResult::Overflow: return "the stream decodes to more bytes than the destination holds";
-    case ExplodeResult::Exhausted: return "the stream's bits run out before SIZE bytes";
-    case ExplodeResult::Ok: break;
+    case ExplodeResult::BadTree:
+        return "a tree description does not form a code";
+    case ExplodeResult::EmptyLink:
+        return "the data reaches a code that no symbol owns";
+    case ExplodeResult::Overflow:
+        return "the stream decodes to more bytes than the destination holds";
+    case ExplodeResult::Exhausted:
+        return "the stream's bits run out before SIZE bytes";
+    case ExplodeResult::Ok:
+        break;
     }
     return "no failure";
 }
@@ -79,13 +84,14 @@ int ImplodeCommand(int argc, char** argv) {
         return 1;
     }
     if (input.size() > kMaxBytes) {
-        std::cerr << files[0] << ": " << input.size() << " bytes; a blob decodes to at most " << kMaxBytes << '\n';
+        std::cerr << files[0] << ": " << input.size() << " bytes; a blob decodes to at most " << kMaxBytes
+                  << '\n';
         return 1;
     }
     const std::vector<uint8_t> stream = implode::Implode(input.data(), input.size(), options);
     if (stream.size() > kMaxBytes) {
-        std::cerr << files[0] << ": the stream takes " << stream.size() << " bytes; its length must fit 16 bits ("
-                  << kMaxBytes << ")\n";
+        std::cerr << files[0] << ": the stream takes " << stream.size()
+                  << " bytes; its length must fit 16 bits (" << kMaxBytes << ")\n";
         return 1;
     }
     const uint16_t flags = implode::FlagWord(options);
@@ -96,8 +102,8 @@ int ImplodeCommand(int argc, char** argv) {
     if (!WriteAll(files[1], blob.data(), blob.size())) return 1;
     char flagText[8];
     std::snprintf(flagText, sizeof flagText, "0x%04X", flags);
-    std::cout << files[0] << ": " << input.size() << " bytes, " << stream.size() << " stream bytes, flag word "
-              << flagText << '\n';
+    std::cout << files[0] << ": " << input.size() << " bytes, " << stream.size()
+              << " stream bytes, flag word " << flagText << '\n';
     return 0;
 }
 
@@ -123,14 +129,15 @@ int ExplodeCommand(int argc, char** argv) {
     errno = 0;
     const unsigned long size = std::strtoul(sizeText.c_str(), &endOfNumber, 10);
     if (sizeText.empty() || *endOfNumber != '\0' || errno != 0 || size > kMaxBytes || sizeText[0] == '-') {
-        std::cerr << "explode: SIZE must be a number of bytes from 0 to " << kMaxBytes << ", not \"" << sizeText
-                  << "\"\n";
+        std::cerr << "explode: SIZE must be a number of bytes from 0 to " << kMaxBytes << ", not \""
+                  << sizeText << "\"\n";
         return 2;
     }
     std::vector<uint8_t> blob;
     if (!ReadAll(in, blob)) return 1;
     if (blob.size() < 3) {
-        std::cerr << in << ": " << blob.size() << " bytes; a blob is a flag word and at least one stream byte\n";
+        std::cerr << in << ": " << blob.size()
+                  << " bytes; a blob is a flag word and at least one stream byte\n";
         return 1;
     }
     if (blob.size() - 2 > kMaxBytes) {
@@ -139,8 +146,9 @@ int ExplodeCommand(int argc, char** argv) {
     }
     std::vector<uint8_t> destination(size);
     uint32_t produced = 0;
-    const ExplodeResult r = Explode(blob.data() + 2, destination.data(), static_cast<uint16_t>(blob.size() - 2),
-                                    static_cast<uint32_t>(size), &produced, end);
+    const ExplodeResult r =
+        Explode(blob.data() + 2, destination.data(), static_cast<uint16_t>(blob.size() - 2),
+                static_cast<uint32_t>(size), &produced, end);
     if (r != ExplodeResult::Ok) {
         std::cerr << in << ": damaged stream: " << Describe(r) << " (after " << produced << " of " << size
                   << " bytes)\n";

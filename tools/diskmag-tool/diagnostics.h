@@ -8,9 +8,9 @@ namespace tool {
 
 struct Diagnostic {
     bool error = true;
-    std::string file;   // path as the user named it
-    int line = 0;       // 1-based; 0 = the file as a whole
-    int column = 0;     // 1-based character column; 0 = the line as a whole
+    std::string file; // path as the user named it
+    int line = 0;     // 1-based; 0 = the file as a whole
+    int column = 0;   // 1-based character column; 0 = the line as a whole
     std::string message;
 };
 
@@ -22,7 +22,7 @@ struct Where {
 };
 
 class Diagnostics {
-public:
+  public:
     void Error(const Where& at, std::string message) { Add(true, at, std::move(message)); }
     void Warning(const Where& at, std::string message) { Add(false, at, std::move(message)); }
     int ErrorCount() const { return errors_; }
@@ -31,7 +31,7 @@ public:
     // "file:line:column: error: message", one per line, in the order found.
     void Print(std::ostream& out) const;
 
-private:
+  private:
     void Add(bool error, const Where& at, std::string message);
     std::vector<Diagnostic> list_;
     int errors_ = 0;

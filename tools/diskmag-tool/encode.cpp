@@ -1,9 +1,9 @@
 #include "encode.h"
-#include <cstdio>
-#include <vector>
 #include "hosttext.h"
 #include "platform/cp437.h"
 #include "platform/utf8.h"
+#include <cstdio>
+#include <vector>
 
 namespace tool {
 namespace {
@@ -45,7 +45,10 @@ Encoded EncodeLine(std::string_view text, Markup markup, const Where& at, Diagno
                    int columnBase) {
     Encoded out;
     // Decode first, so that the markup parser can look ahead by characters.
-    struct Char { long cp; int column; };
+    struct Char {
+        long cp;
+        int column;
+    };
     std::vector<Char> chars;
     int column = columnBase;
     for (size_t i = 0; i < text.size();) {
@@ -108,7 +111,8 @@ Encoded EncodeLine(std::string_view text, Markup markup, const Where& at, Diagno
             const bool isCode = k + 3 < chars.size() && (chars[k + 1].cp == 'c' || chars[k + 1].cp == 'f') &&
                                 chars[k + 3].cp == '}';
             if (!isCode) {
-                fail(c.column, "malformed markup: '{' must begin {cN} (colour), {fN} (font) or {{ (a literal '{')");
+                fail(c.column,
+                     "malformed markup: '{' must begin {cN} (colour), {fN} (font) or {{ (a literal '{')");
                 continue;
             }
             const int arg = toByte(chars[k + 2]);
@@ -132,7 +136,9 @@ Encoded EncodeLine(std::string_view text, Markup markup, const Where& at, Diagno
     return out;
 }
 
-int Encoded::ColumnOfByte(size_t index) const { return index < columns.size() ? columns[index] : end; }
+int Encoded::ColumnOfByte(size_t index) const {
+    return index < columns.size() ? columns[index] : end;
+}
 
 int Encoded::ColumnOfVisible(int index) const {
     int seen = 0;

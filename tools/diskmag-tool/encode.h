@@ -1,9 +1,9 @@
 // Turns the UTF-8 text of the sources into code page 437 bytes with the magazine's inline codes.
 #pragma once
+#include "diagnostics.h"
 #include <string>
 #include <string_view>
 #include <vector>
-#include "diagnostics.h"
 
 namespace tool {
 
@@ -11,16 +11,16 @@ inline constexpr unsigned char kColourCode = 0xFA;
 inline constexpr unsigned char kFontCode = 0xFB;
 
 enum class Markup {
-    Codes,    // {cN} colour code, {fN} font code, {{ a literal "{"
-    Literal,  // every character stands for itself (the ticker)
+    Codes,   // {cN} colour code, {fN} font code, {{ a literal "{"
+    Literal, // every character stands for itself (the ticker)
 };
 
 struct Encoded {
-    std::string bytes;   // code page 437, inline codes as two bytes each
-    int visible = 0;     // characters that occupy a cell (code pairs do not)
-    bool ok = true;      // false when an error was reported
-    std::vector<int> columns;   // source column of each byte of `bytes`
-    int end = 1;                // the column after the line
+    std::string bytes;        // code page 437, inline codes as two bytes each
+    int visible = 0;          // characters that occupy a cell (code pairs do not)
+    bool ok = true;           // false when an error was reported
+    std::vector<int> columns; // source column of each byte of `bytes`
+    int end = 1;              // the column after the line
 
     // The source column of byte `index` (0-based), or of the end of the line.
     int ColumnOfByte(size_t index) const;

@@ -1,23 +1,24 @@
 #include "images.h"
+#include "core/record.h"
+#include "encode.h"
+#include "hostfiles.h"
+#include "platform/cp437.h"
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include "encode.h"
-#include "hostfiles.h"
-#include "core/record.h"
-#include "platform/cp437.h"
 
 namespace tool {
 namespace {
 
 void PutLE(Bytes& out, size_t offset, uint64_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out[offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    for (int i = 0; i < bytes; ++i)
+        out[offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
 // A length-prefixed string of capacity `capacity` at offset; unused bytes stay zero.
 void PutString(Bytes& out, size_t offset, const std::string& s, size_t capacity) {
-    const size_t n = std::min(s.size(), capacity);   // the checks keep every value within capacity
+    const size_t n = std::min(s.size(), capacity); // the checks keep every value within capacity
     out[offset] = static_cast<char>(n);
     std::memcpy(&out[offset + 1], s.data(), n);
 }
@@ -33,7 +34,6 @@ Bytes Store(const Issue& issue, const int* ids, size_t count) {
     }
     return store;
 }
-
 
 std::string Thousands(long long v) {
     std::string digits = std::to_string(v < 0 ? -v : v), out;
@@ -150,7 +150,8 @@ std::vector<Image> BuildAllImages(const Issue& issue) {
         {"TEXTS1.BIN", Store(issue, kFirstStore, std::size(kFirstStore))},
         {"TEXTS2.BIN", Store(issue, kSecondStore, std::size(kSecondStore))},
     };
-    for (Image& i : BuildTableImages(issue)) images.push_back(std::move(i));
+    for (Image& i : BuildTableImages(issue))
+        images.push_back(std::move(i));
     return images;
 }
 
@@ -172,7 +173,8 @@ bool WriteImages(const std::string& dir, const std::vector<Image>& images, std::
     return true;
 }
 
-void PrintInventory(std::ostream& out, const Issue& issue, const std::vector<Image>& images, bool tablesOnly) {
+void PrintInventory(std::ostream& out, const Issue& issue, const std::vector<Image>& images,
+                    bool tablesOnly) {
     char buf[256];
     out << "Images:\n";
     for (const Image& i : images) {
@@ -189,8 +191,8 @@ void PrintInventory(std::ostream& out, const Issue& issue, const std::vector<Ima
     out << "Texts:                                     bytes  entry  CRs  widest\n";
     for (const Text& t : issue.texts) {
         const std::string name = std::filesystem::path(t.source).filename().string();
-        std::snprintf(buf, sizeof buf, "  %d  %-34s %5zu  %5zu  %3d  %3d\n", t.id, name.c_str(), t.bytes.size(),
-                      t.bytes.size() + 2, t.carriageReturns, t.widestLine);
+        std::snprintf(buf, sizeof buf, "  %d  %-34s %5zu  %5zu  %3d  %3d\n", t.id, name.c_str(),
+                      t.bytes.size(), t.bytes.size() + 2, t.carriageReturns, t.widestLine);
         out << buf;
     }
 
@@ -205,14 +207,14 @@ void PrintInventory(std::ostream& out, const Issue& issue, const std::vector<Ima
     }
     out << "Releases: " << issue.releases.size() << " records, " << totalLines << " review lines";
     if (longestRelease)
-        out << ", longest " << longest << " (" << std::filesystem::path(longestRelease->source).filename().string()
-            << ")";
+        out << ", longest " << longest << " ("
+            << std::filesystem::path(longestRelease->source).filename().string() << ")";
     out << '\n';
 
     out << "Records per group:        this issue                   cumulative\n"
            "                          rel.   zip bytes     score   meggage        score\n";
     for (int g = 1; g <= kGroupCount + 1; ++g) {
-        const int group = g <= kGroupCount ? g : 0;   // "Other" last, as in the group menu
+        const int group = g <= kGroupCount ? g : 0; // "Other" last, as in the group menu
         int count = 0;
         long long bytes = 0;
         double score = 0;
@@ -238,7 +240,8 @@ void PrintInventory(std::ostream& out, const Issue& issue, const std::vector<Ima
         int count = 0;
         for (const Release& r : issue.releases)
             if (r.gameType == type) ++count;
-        std::snprintf(buf, sizeof buf, "  %2d %-18s %3d\n", type, std::string(kGameTypeNames[type]).c_str(), count);
+        std::snprintf(buf, sizeof buf, "  %2d %-18s %3d\n", type, std::string(kGameTypeNames[type]).c_str(),
+                      count);
         out << buf;
     }
 }

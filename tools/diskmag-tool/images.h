@@ -1,10 +1,10 @@
 // The byte images that the pack writes, made from the checked sources.
 #pragma once
+#include "sources.h"
 #include <map>
 #include <ostream>
 #include <string>
 #include <vector>
-#include "sources.h"
 
 namespace tool {
 
@@ -15,7 +15,7 @@ inline constexpr int kSecondStore[] = {210, 208, 206, 211, 209, 207, 212};
 using Bytes = std::string;
 
 struct Image {
-    std::string name;   // file name in the output folder
+    std::string name; // file name in the output folder
     Bytes bytes;
 };
 

@@ -1,30 +1,31 @@
 // diskmag-tool: checks the issue's editable sources and packs them into the program's byte images.
-#include <iostream>
-#include <string>
 #include "cmd_implode.h"
 #include "embed.h"
 #include "images.h"
 #include "sources.h"
+#include <iostream>
+#include <string>
 
 namespace {
 
 int Usage() {
-    std::cerr << "usage:\n"
-                 "  diskmag-tool check DIR                check the issue sources in DIR, write nothing\n"
-                 "  diskmag-tool pack DIR OUT             check, then write every image into OUT\n"
-                 "  diskmag-tool pack-tables DIR OUT      check and write only the table images (groups,\n"
-                 "                                        priors, labels, ticker) from groups.txt, menus.txt\n"
-                 "                                        and ticker.txt\n"
-                 "  diskmag-tool embed-tables OUT FILE    write the C++ source of the tables packed in OUT\n"
-                 "  diskmag-tool implode [--large-window] [--literal-tree] IN OUT\n"
-                 "                                        compress IN into the blob OUT (flag word, stream)\n"
-                 "  diskmag-tool explode [--to-size] IN OUT SIZE\n"
-                 "                                        decode the blob IN, which must give SIZE bytes,\n"
-                 "                                        into OUT; prints the count and fails when fewer.\n"
-                 "                                        Without --to-size the decoder stops at its end\n"
-                 "                                        test, once the last stream byte is loaded (as the\n"
-                 "                                        program does); --to-size decodes the last byte's\n"
-                 "                                        bits until SIZE bytes, for any method-6 stream\n";
+    std::cerr
+        << "usage:\n"
+           "  diskmag-tool check DIR                check the issue sources in DIR, write nothing\n"
+           "  diskmag-tool pack DIR OUT             check, then write every image into OUT\n"
+           "  diskmag-tool pack-tables DIR OUT      check and write only the table images (groups,\n"
+           "                                        priors, labels, ticker) from groups.txt, menus.txt\n"
+           "                                        and ticker.txt\n"
+           "  diskmag-tool embed-tables OUT FILE    write the C++ source of the tables packed in OUT\n"
+           "  diskmag-tool implode [--large-window] [--literal-tree] IN OUT\n"
+           "                                        compress IN into the blob OUT (flag word, stream)\n"
+           "  diskmag-tool explode [--to-size] IN OUT SIZE\n"
+           "                                        decode the blob IN, which must give SIZE bytes,\n"
+           "                                        into OUT; prints the count and fails when fewer.\n"
+           "                                        Without --to-size the decoder stops at its end\n"
+           "                                        test, once the last stream byte is loaded (as the\n"
+           "                                        program does); --to-size decodes the last byte's\n"
+           "                                        bits until SIZE bytes, for any method-6 stream\n";
     return 2;
 }
 
@@ -34,7 +35,8 @@ bool Load(const std::string& dir, tool::Scope scope, tool::Issue& issue) {
     issue = tool::LoadIssue(dir, scope, diags);
     diags.Print(std::cerr);
     if (diags.ErrorCount() || diags.WarningCount())
-        std::cerr << dir << ": " << diags.ErrorCount() << " error(s), " << diags.WarningCount() << " warning(s)\n";
+        std::cerr << dir << ": " << diags.ErrorCount() << " error(s), " << diags.WarningCount()
+                  << " warning(s)\n";
     return diags.ErrorCount() == 0;
 }
 

@@ -1,4 +1,7 @@
 #include "sources.h"
+#include "core/score.h"
+#include "encode.h"
+#include "hostfiles.h"
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -6,9 +9,6 @@
 #include <filesystem>
 #include <map>
 #include <optional>
-#include "core/score.h"
-#include "encode.h"
-#include "hostfiles.h"
 
 namespace fs = std::filesystem;
 
@@ -17,7 +17,7 @@ namespace {
 
 struct SourceFile {
     bool found = false;
-    std::vector<std::string> lines;   // without line ends (LF; a CR before it is dropped)
+    std::vector<std::string> lines; // without line ends (LF; a CR before it is dropped)
     bool endsWithNewline = false;
 };
 
@@ -26,7 +26,7 @@ SourceFile ReadSource(const std::string& path) {
     std::string content;
     if (!hosttool::ReadWholeFile(path, content)) return file;
     file.found = true;
-    if (content.rfind("\xEF\xBB\xBF", 0) == 0) content.erase(0, 3);   // a byte-order mark
+    if (content.rfind("\xEF\xBB\xBF", 0) == 0) content.erase(0, 3); // a byte-order mark
     file.endsWithNewline = !content.empty() && content.back() == '\n';
     if (file.endsWithNewline) content.pop_back();
     if (content.empty() && !file.endsWithNewline) return file;
@@ -43,14 +43,20 @@ SourceFile ReadSource(const std::string& path) {
 }
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
     return s;
 }
 
-bool IsBlank(std::string_view s) { return Trim(s).empty(); }
+bool IsBlank(std::string_view s) {
+    return Trim(s).empty();
+}
 
-std::string Quote(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string Quote(std::string_view s) {
+    return "'" + std::string(s) + "'";
+}
 
 // The character column (1-based) of byte offset `offset` of a UTF-8 line.
 int ColumnOf(std::string_view line, size_t offset) {
@@ -58,8 +64,8 @@ int ColumnOf(std::string_view line, size_t offset) {
 }
 
 // A whole number in lo..hi; reports and returns nullopt otherwise.
-std::optional<long long> ParseInteger(std::string_view text, long long lo, long long hi, const std::string& what,
-                                      const Where& at, Diagnostics& diags) {
+std::optional<long long> ParseInteger(std::string_view text, long long lo, long long hi,
+                                      const std::string& what, const Where& at, Diagnostics& diags) {
     const std::string range = std::to_string(lo) + ".." + std::to_string(hi);
     long long value = 0;
     const char* first = text.data();
@@ -87,12 +93,14 @@ std::optional<long long> ParseInteger(std::string_view text, long long lo, long 
 std::optional<double> ParseDecimal(const std::string& s) {
     size_t k = (!s.empty() && s[0] == '-') ? 1 : 0;
     const size_t intStart = k;
-    while (k < s.size() && s[k] >= '0' && s[k] <= '9') ++k;
+    while (k < s.size() && s[k] >= '0' && s[k] <= '9')
+        ++k;
     if (k == intStart) return std::nullopt;
     if (k < s.size()) {
         if (s[k] != '.') return std::nullopt;
         const size_t fracStart = ++k;
-        while (k < s.size() && s[k] >= '0' && s[k] <= '9') ++k;
+        while (k < s.size() && s[k] >= '0' && s[k] <= '9')
+            ++k;
         if (k == fracStart || k != s.size()) return std::nullopt;
     }
     double value = 0;
@@ -116,7 +124,7 @@ enum class Kind { String, Byte, Size, Date };
 struct FieldRule {
     const char* key;
     Kind kind;
-    int limit;   // String: capacity in bytes; Byte: the largest value
+    int limit; // String: capacity in bytes; Byte: the largest value
     std::string Release::*text = nullptr;
     uint8_t Release::*byte = nullptr;
     int32_t Release::*size = nullptr;
@@ -159,20 +167,21 @@ const FieldRule kFields[] = {
 
 std::string KeyList() {
     std::string list;
-    for (const FieldRule& f : kFields) list += (list.empty() ? "" : ", ") + std::string(f.key);
+    for (const FieldRule& f : kFields)
+        list += (list.empty() ? "" : ", ") + std::string(f.key);
     return list;
 }
 
 struct HeaderValue {
     int line = 0;
-    int column = 0;        // of the value
-    std::string text;      // as written (UTF-8)
-    std::string encoded;   // String fields: the code page 437 bytes
+    int column = 0;      // of the value
+    std::string text;    // as written (UTF-8)
+    std::string encoded; // String fields: the code page 437 bytes
 };
 
 // Parses one release file; the lines of its keys are kept for the checks across releases.
-Release ParseRelease(const std::string& path, const SourceFile& file, std::map<std::string, HeaderValue>& header,
-                     Diagnostics& diags) {
+Release ParseRelease(const std::string& path, const SourceFile& file,
+                     std::map<std::string, HeaderValue>& header, Diagnostics& diags) {
     Release r;
     r.source = path;
     size_t n = 0;
@@ -188,7 +197,8 @@ Release ParseRelease(const std::string& path, const SourceFile& file, std::map<s
         if (line.empty() || line[0] == '#' || IsBlank(line)) continue;
         const size_t colon = line.find(':');
         if (colon == std::string::npos) {
-            diags.Error({path, lineNo, 1}, "expected a header line 'key: value' or the line '---' that ends the header");
+            diags.Error({path, lineNo, 1},
+                        "expected a header line 'key: value' or the line '---' that ends the header");
             continue;
         }
         const std::string key(Trim(std::string_view(line).substr(0, colon)));
@@ -196,25 +206,30 @@ Release ParseRelease(const std::string& path, const SourceFile& file, std::map<s
         for (const FieldRule& f : kFields)
             if (key == f.key) rule = &f;
         if (!rule) {
-            diags.Error({path, lineNo, 1}, "unknown key " + Quote(key) + " (the keys are: " + KeyList() + ")");
+            diags.Error({path, lineNo, 1},
+                        "unknown key " + Quote(key) + " (the keys are: " + KeyList() + ")");
             continue;
         }
         if (auto it = header.find(key); it != header.end()) {
-            diags.Error({path, lineNo, 1},
-                        "key " + Quote(key) + " given twice (first on line " + std::to_string(it->second.line) + ")");
+            diags.Error({path, lineNo, 1}, "key " + Quote(key) + " given twice (first on line " +
+                                               std::to_string(it->second.line) + ")");
             continue;
         }
         size_t valueStart = colon + 1;
-        while (valueStart < line.size() && (line[valueStart] == ' ' || line[valueStart] == '\t')) ++valueStart;
-        HeaderValue value{lineNo, ColumnOf(line, valueStart), std::string(Trim(std::string_view(line).substr(colon + 1))),
+        while (valueStart < line.size() && (line[valueStart] == ' ' || line[valueStart] == '\t'))
+            ++valueStart;
+        HeaderValue value{lineNo,
+                          ColumnOf(line, valueStart),
+                          std::string(Trim(std::string_view(line).substr(colon + 1))),
                           {}};
         const Where at{path, lineNo, value.column};
         switch (rule->kind) {
         case Kind::String: {
             const Encoded e = EncodeLine(value.text, Markup::Codes, at, diags, value.column);
             if (e.ok && static_cast<int>(e.bytes.size()) > rule->limit)
-                diags.Error(at, Quote(key) + " is " + std::to_string(e.bytes.size()) + " bytes; its field holds " +
-                                    std::to_string(rule->limit) + " (inline codes count 2 bytes each)");
+                diags.Error(at, Quote(key) + " is " + std::to_string(e.bytes.size()) +
+                                    " bytes; its field holds " + std::to_string(rule->limit) +
+                                    " (inline codes count 2 bytes each)");
             value.encoded = e.bytes;
             r.*(rule->text) = e.bytes;
             break;
@@ -241,8 +256,9 @@ Release ParseRelease(const std::string& path, const SourceFile& file, std::map<s
             if (month < 1 || month > 12)
                 diags.Error(at, "'date' " + t + " has month " + t.substr(0, 2) + "; months are 01..12");
             else if (day < 1 || day > DaysInMonth(month, year))
-                diags.Error(at, "'date' " + t + " has day " + t.substr(3, 2) + "; month " + t.substr(0, 2) + " of " +
-                                    std::to_string(year) + " has days 01.." + std::to_string(DaysInMonth(month, year)));
+                diags.Error(at, "'date' " + t + " has day " + t.substr(3, 2) + "; month " + t.substr(0, 2) +
+                                    " of " + std::to_string(year) + " has days 01.." +
+                                    std::to_string(DaysInMonth(month, year)));
             else
                 r.releaseDate = t;
             break;
@@ -258,8 +274,9 @@ Release ParseRelease(const std::string& path, const SourceFile& file, std::map<s
     for (const FieldRule& f : kFields)
         if (!header.count(f.key))
             diags.Error({path, separator},
-                        "key " + Quote(f.key) + " is missing from the header (every key is given once; text keys may "
-                        "have an empty value)");
+                        "key " + Quote(f.key) +
+                            " is missing from the header (every key is given once; text keys may "
+                            "have an empty value)");
 
     // Cross-field checks of one record.
     const auto lineOf = [&](const char* key) { return header.count(key) ? header[key].line : separator; };
@@ -269,16 +286,19 @@ Release ParseRelease(const std::string& path, const SourceFile& file, std::map<s
                     "'title' is empty; the review viewer needs a title to show a review");
     if (header.count("group") && header.count("group-text")) {
         if (r.group == 0 && r.groupText.empty())
-            diags.Error({path, lineOf("group-text"), columnOf("group-text")},
-                        "'group' is 0 but 'group-text' is empty; a release of no listed group shows its group-text");
+            diags.Error(
+                {path, lineOf("group-text"), columnOf("group-text")},
+                "'group' is 0 but 'group-text' is empty; a release of no listed group shows its group-text");
         else if (r.group > 0 && !r.groupText.empty())
             diags.Warning({path, lineOf("group-text"), columnOf("group-text")},
-                          "'group-text' is not shown while 'group' is " + std::to_string(r.group) + "; leave it empty");
+                          "'group-text' is not shown while 'group' is " + std::to_string(r.group) +
+                              "; leave it empty");
     }
     if (header.count("game-type") && header.count("game-type-text")) {
         if (r.gameType == 0 && r.gameTypeText.empty())
-            diags.Error({path, lineOf("game-type-text"), columnOf("game-type-text")},
-                        "'game-type' is 0 but 'game-type-text' is empty; game type 0 shows the release's own text");
+            diags.Error(
+                {path, lineOf("game-type-text"), columnOf("game-type-text")},
+                "'game-type' is 0 but 'game-type-text' is empty; game type 0 shows the release's own text");
         else if (r.gameType > 0 && !r.gameTypeText.empty())
             diags.Warning({path, lineOf("game-type-text"), columnOf("game-type-text")},
                           "'game-type-text' is not shown while 'game-type' is " + std::to_string(r.gameType) +
@@ -292,7 +312,8 @@ Release ParseRelease(const std::string& path, const SourceFile& file, std::map<s
                                 ": give both (shot numbers 1..29) or set both to 0 for no screen shots");
         else if (r.shotCount > 0 && r.firstShot + r.shotCount - 1 > kLastShot)
             diags.Error(at, "screen shots " + std::to_string(r.firstShot) + ".." +
-                                std::to_string(r.firstShot + r.shotCount - 1) + " go beyond 29, the last shot number");
+                                std::to_string(r.firstShot + r.shotCount - 1) +
+                                " go beyond 29, the last shot number");
     }
     // Data-sheet lines are cut at 39 bytes: say when a value would lose its end.
     for (const FieldRule& f : kFields) {
@@ -303,23 +324,25 @@ Release ParseRelease(const std::string& path, const SourceFile& file, std::map<s
         const int room = kDisplayLineBytes - 4 - static_cast<int>(std::string_view(f.sheetLabel).size());
         if (static_cast<int>(v.encoded.size()) > room)
             diags.Warning({path, v.line, v.column},
-                          "the review page shows only the first " + std::to_string(room) + " bytes of " + Quote(f.key) +
-                              " (its line \"" + f.sheetLabel + "\" is cut at 39 bytes); " +
+                          "the review page shows only the first " + std::to_string(room) + " bytes of " +
+                              Quote(f.key) + " (its line \"" + f.sheetLabel + "\" is cut at 39 bytes); " +
                               std::to_string(v.encoded.size() - room) + " byte(s) at the end are not shown");
     }
 
     // The review text: every line after '---' up to the last non-blank one.
     size_t end = file.lines.size();
-    while (end > n && IsBlank(file.lines[end - 1])) --end;
+    while (end > n && IsBlank(file.lines[end - 1]))
+        --end;
     r.firstTextLine = static_cast<int>(n) + 1;
     for (size_t k = n; k < end; ++k) {
         const int lineNo = static_cast<int>(k) + 1;
         Encoded e = EncodeLine(file.lines[k], Markup::Codes, {path, lineNo}, diags);
-        while (!e.bytes.empty() && e.bytes.back() == ' ') e.bytes.pop_back();   // the viewer trims them too
+        while (!e.bytes.empty() && e.bytes.back() == ' ')
+            e.bytes.pop_back(); // the viewer trims them too
         if (e.ok && static_cast<int>(e.bytes.size()) > kReviewLineBytes)
             diags.Error({path, lineNo, e.ColumnOfByte(kReviewLineBytes)},
-                        "review line is " + std::to_string(e.bytes.size()) + " bytes (" + std::to_string(e.visible) +
-                            " characters" +
+                        "review line is " + std::to_string(e.bytes.size()) + " bytes (" +
+                            std::to_string(e.visible) + " characters" +
                             (e.bytes.size() != static_cast<size_t>(e.visible)
                                  ? " and " + std::to_string(e.bytes.size() - e.visible) + " code bytes"
                                  : std::string()) +
@@ -329,15 +352,17 @@ Release ParseRelease(const std::string& path, const SourceFile& file, std::map<s
     }
     if (static_cast<int>(r.lines.size()) > kMaxReviewLines)
         diags.Error({path, static_cast<int>(n) + kMaxReviewLines + 1},
-                    "review text has " + std::to_string(r.lines.size()) + " lines; at most 100 fit the review page "
-                    "(this is line 101)");
+                    "review text has " + std::to_string(r.lines.size()) +
+                        " lines; at most 100 fit the review page "
+                        "(this is line 101)");
     return r;
 }
 
 // "12-name.txt" gives 12; anything else nullopt.
 std::optional<int> LeadingNumber(const std::string& name, size_t digits) {
     size_t k = 0;
-    while (k < name.size() && name[k] >= '0' && name[k] <= '9') ++k;
+    while (k < name.size() && name[k] >= '0' && name[k] <= '9')
+        ++k;
     if (k == 0 || (digits && k != digits) || k > 4 || k >= name.size() || name[k] != '-') return std::nullopt;
     return std::stoi(name.substr(0, k));
 }
@@ -347,7 +372,8 @@ std::vector<std::string> TxtFilesIn(const fs::path& dir) {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(dir, ec)) {
         const std::string name = entry.path().filename().string();
-        if (entry.is_regular_file() && name.size() > 4 && name.substr(name.size() - 4) == ".txt" && name[0] != '.')
+        if (entry.is_regular_file() && name.size() > 4 && name.substr(name.size() - 4) == ".txt" &&
+            name[0] != '.')
             names.push_back(name);
     }
     std::sort(names.begin(), names.end());
@@ -369,30 +395,35 @@ void LoadReleases(const std::string& dir, Issue& issue, Diagnostics& diags) {
         const std::string path = releasesDir + "/" + name;
         const auto number = LeadingNumber(name, 0);
         if (!number || *number == 0 || name.size() < 8) {
-            diags.Error({path}, "release files are named NN-name.txt, NN the record number + 1 (01, 02, ...)");
+            diags.Error({path},
+                        "release files are named NN-name.txt, NN the record number + 1 (01, 02, ...)");
             continue;
         }
         files.push_back({*number, path});
     }
-    std::stable_sort(files.begin(), files.end(), [](const Named& a, const Named& b) { return a.number < b.number; });
+    std::stable_sort(files.begin(), files.end(),
+                     [](const Named& a, const Named& b) { return a.number < b.number; });
     if (static_cast<int>(files.size()) > kMaxRecords)
-        diags.Error({files[kMaxRecords].path}, "more than 151 release files; record numbers must stay within 0..150");
+        diags.Error({files[kMaxRecords].path},
+                    "more than 151 release files; record numbers must stay within 0..150");
 
     std::map<int, std::string> shotOwner;
-    int textLines = 0;   // of REZUDURU.TXT so far
-    std::array<long long, kGroupCount + 1> groupBytes{};   // zip bytes of this issue per group
+    int textLines = 0;                                   // of REZUDURU.TXT so far
+    std::array<long long, kGroupCount + 1> groupBytes{}; // zip bytes of this issue per group
     std::array<int, kGroupCount + 1> perGroup{};
     std::array<int, kGameTypeCount + 1> perType{};
     int expected = 1;
     for (const Named& f : files) {
         if (f.number < expected) {
-            diags.Error({f.path}, "number " + std::to_string(f.number) + " is used by another release file too (" +
+            diags.Error({f.path}, "number " + std::to_string(f.number) +
+                                      " is used by another release file too (" +
                                       issue.releases.back().source + ")");
             continue;
         }
         for (; expected < f.number; ++expected)
             diags.Error({releasesDir}, "no release file numbered " + std::string(expected < 10 ? "0" : "") +
-                                           std::to_string(expected) + " (record " + std::to_string(expected - 1) +
+                                           std::to_string(expected) + " (record " +
+                                           std::to_string(expected - 1) +
                                            "); files are numbered 01, 02, ... without gaps");
         ++expected;
         const SourceFile file = ReadSource(f.path);
@@ -401,21 +432,24 @@ void LoadReleases(const std::string& dir, Issue& issue, Diagnostics& diags) {
         r.number = f.number;
         const auto lineOf = [&](const char* key) { return header.count(key) ? header[key].line : 0; };
         if (header.count("group") && ++perGroup[r.group] == kMaxPerSubmenu + 1)
-            diags.Error({f.path, lineOf("group")}, "group " + std::to_string(r.group) +
-                                                       " has more than 30 releases; its submenu holds at most 30");
+            diags.Error({f.path, lineOf("group")},
+                        "group " + std::to_string(r.group) +
+                            " has more than 30 releases; its submenu holds at most 30");
         if (header.count("game-type") && ++perType[r.gameType] == kMaxPerSubmenu + 1)
-            diags.Error({f.path, lineOf("game-type")}, "game type " + std::to_string(r.gameType) +
-                                                           " has more than 30 releases; its submenu holds at most 30");
+            diags.Error({f.path, lineOf("game-type")},
+                        "game type " + std::to_string(r.gameType) +
+                            " has more than 30 releases; its submenu holds at most 30");
         // The statistics panel sums the zip sizes of a listed group's releases in 32 bits.
         if (header.count("group") && header.count("zip-size") && r.group > 0) {
             const long long before = groupBytes[r.group];
             groupBytes[r.group] += r.zipSize;
             if (before <= kMaxMeggage && groupBytes[r.group] > kMaxMeggage)
-                diags.Error({f.path, lineOf("zip-size"), header["zip-size"].column},
-                            "the zip sizes of group " + std::to_string(r.group) + " reach " +
-                                std::to_string(groupBytes[r.group]) +
-                                " bytes with this release; the statistics panel's meggage for this issue holds "
-                                "at most 2,147,483,647");
+                diags.Error(
+                    {f.path, lineOf("zip-size"), header["zip-size"].column},
+                    "the zip sizes of group " + std::to_string(r.group) + " reach " +
+                        std::to_string(groupBytes[r.group]) +
+                        " bytes with this release; the statistics panel's meggage for this issue holds "
+                        "at most 2,147,483,647");
         }
         // Said once, at the review line that first goes beyond what the two stored parts hold.
         static_assert(kReviewTextMaxBytes == 129535 && kReviewTextMaxLines == 2158, "the message below");
@@ -423,12 +457,13 @@ void LoadReleases(const std::string& dir, Issue& issue, Diagnostics& diags) {
         textLines += static_cast<int>(r.lines.size());
         if (linesBefore <= kReviewTextMaxLines && textLines > kReviewTextMaxLines) {
             const int beyond = kReviewTextMaxLines + 1;
-            diags.Error({f.path, r.firstTextLine + (beyond - linesBefore) - 1},
-                        "review line " + std::to_string(beyond) + " of the issue: REZUDURU.TXT would reach " +
-                            std::to_string(beyond * kFixedLineBytes) +
-                            " bytes; the program carries it in two parts, 64,000 bytes and at most 65,535 (a "
-                            "16-bit size), 129,535 bytes in all: at most 2,158 review lines of 60 bytes across the "
-                            "release files");
+            diags.Error(
+                {f.path, r.firstTextLine + (beyond - linesBefore) - 1},
+                "review line " + std::to_string(beyond) + " of the issue: REZUDURU.TXT would reach " +
+                    std::to_string(beyond * kFixedLineBytes) +
+                    " bytes; the program carries it in two parts, 64,000 bytes and at most 65,535 (a "
+                    "16-bit size), 129,535 bytes in all: at most 2,158 review lines of 60 bytes across the "
+                    "release files");
         }
         for (int s = r.firstShot; r.shotCount && s < r.firstShot + r.shotCount && s <= kLastShot; ++s) {
             auto [it, fresh] = shotOwner.emplace(s, f.path);
@@ -437,7 +472,8 @@ void LoadReleases(const std::string& dir, Issue& issue, Diagnostics& diags) {
                             "screen shot " + std::to_string(s) + " is already the shot of " + it->second);
             else if (s >= 28)
                 diags.Warning({f.path, lineOf("first-shot")},
-                              "screen shot " + std::to_string(s) + " is shown by the \"Other Reviews\" menu too");
+                              "screen shot " + std::to_string(s) +
+                                  " is shown by the \"Other Reviews\" menu too");
         }
         issue.releases.push_back(std::move(r));
     }
@@ -455,7 +491,9 @@ void LoadTexts(const std::string& dir, Issue& issue, Diagnostics& diags) {
         const std::string path = textsDir + "/" + name;
         const auto id = LeadingNumber(name, 3);
         if (!id || name.size() < 9) {
-            diags.Error({path}, "embedded text files are named ID-role.txt with ID 200..212 (e.g. 200-editor-notes.txt)");
+            diags.Error(
+                {path},
+                "embedded text files are named ID-role.txt with ID 200..212 (e.g. 200-editor-notes.txt)");
             continue;
         }
         if (*id < kFirstTextId || *id > kLastTextId) {
@@ -464,7 +502,8 @@ void LoadTexts(const std::string& dir, Issue& issue, Diagnostics& diags) {
         }
         Text& text = issue.texts[*id - kFirstTextId];
         if (!text.source.empty()) {
-            diags.Error({path}, "text " + std::to_string(*id) + " has two files; the other is " + text.source);
+            diags.Error({path},
+                        "text " + std::to_string(*id) + " has two files; the other is " + text.source);
             continue;
         }
         text.id = *id;
@@ -475,9 +514,10 @@ void LoadTexts(const std::string& dir, Issue& issue, Diagnostics& diags) {
             const int lineNo = static_cast<int>(k) + 1;
             const Encoded e = EncodeLine(file.lines[k], Markup::Codes, {path, lineNo}, diags);
             if (e.ok && e.bytes.size() > static_cast<size_t>(kTextLineBytes))
-                diags.Error({path, lineNo, e.ColumnOfByte(kTextLineBytes)},
-                            "line is " + std::to_string(e.bytes.size()) +
-                                " bytes; a display line holds 60 (inline codes count 2 each), the rest is dropped");
+                diags.Error(
+                    {path, lineNo, e.ColumnOfByte(kTextLineBytes)},
+                    "line is " + std::to_string(e.bytes.size()) +
+                        " bytes; a display line holds 60 (inline codes count 2 each), the rest is dropped");
             if (e.ok && e.visible > kTextLineVisible)
                 diags.Error({path, lineNo, e.ColumnOfVisible(kTextLineVisible)},
                             "line is " + std::to_string(e.visible) + " characters wide; 42 fit the screen");
@@ -486,12 +526,14 @@ void LoadTexts(const std::string& dir, Issue& issue, Diagnostics& diags) {
             if (k + 1 < file.lines.size() || file.endsWithNewline) {
                 text.bytes += "\r\n";
                 if (++text.carriageReturns == kTextMaxCarriageReturns + 1)
-                    diags.Error({path, lineNo},
-                                "text has more than 124 carriage returns (line ends); the viewer holds 125 lines");
+                    diags.Error(
+                        {path, lineNo},
+                        "text has more than 124 carriage returns (line ends); the viewer holds 125 lines");
             }
             if (!reportedSize && text.bytes.size() > static_cast<size_t>(kTextMaxBytes)) {
-                diags.Error({path, lineNo}, "text reaches " + std::to_string(text.bytes.size()) +
-                                                " bytes here; a text holds at most 4,999 (line ends count 2 each)");
+                diags.Error({path, lineNo},
+                            "text reaches " + std::to_string(text.bytes.size()) +
+                                " bytes here; a text holds at most 4,999 (line ends count 2 each)");
                 reportedSize = true;
             }
         }
@@ -500,7 +542,8 @@ void LoadTexts(const std::string& dir, Issue& issue, Diagnostics& diags) {
     for (int id = kFirstTextId; id <= kLastTextId; ++id)
         if (issue.texts[id - kFirstTextId].source.empty())
             diags.Error({textsDir}, "no file for text " + std::to_string(id) +
-                                        " (each of 200..212 needs one file named " + std::to_string(id) + "-role.txt)");
+                                        " (each of 200..212 needs one file named " + std::to_string(id) +
+                                        "-role.txt)");
 }
 
 // ---- groups, menus, ticker --------------------------------------------------------------------
@@ -518,20 +561,24 @@ void LoadGroups(const std::string& dir, Issue& issue, Diagnostics& diags) {
         const std::string& line = file.lines[k];
         const int lineNo = static_cast<int>(k) + 1;
         if (line.empty() || line[0] == '#' || IsBlank(line)) continue;
-        std::vector<std::pair<size_t, std::string>> fields;   // byte offset of the field, its text
+        std::vector<std::pair<size_t, std::string>> fields; // byte offset of the field, its text
         size_t start = 0;
         while (true) {
             const size_t bar = line.find('|', start);
-            const std::string_view raw = std::string_view(line).substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+            const std::string_view raw = std::string_view(line).substr(
+                start, bar == std::string::npos ? std::string::npos : bar - start);
             size_t lead = 0;
-            while (lead < raw.size() && (raw[lead] == ' ' || raw[lead] == '\t')) ++lead;
+            while (lead < raw.size() && (raw[lead] == ' ' || raw[lead] == '\t'))
+                ++lead;
             fields.emplace_back(start + lead, std::string(Trim(raw)));
             if (bar == std::string::npos) break;
             start = bar + 1;
         }
         if (fields.size() != 5) {
-            diags.Error({path, lineNo}, "expected 'N | CODE | Display Name | prior meggage | prior score' (5 fields "
-                                        "separated by '|'), found " + std::to_string(fields.size()));
+            diags.Error({path, lineNo},
+                        "expected 'N | CODE | Display Name | prior meggage | prior score' (5 fields "
+                        "separated by '|'), found " +
+                            std::to_string(fields.size()));
             continue;
         }
         const auto at = [&](int i) { return Where{path, lineNo, ColumnOf(line, fields[i].first)}; };
@@ -553,11 +600,14 @@ void LoadGroups(const std::string& dir, Issue& issue, Diagnostics& diags) {
         if (code.ok) {
             if (code.bytes.empty()) diags.Error(at(1), "the group code is empty");
             if (code.bytes.size() > 35)
-                diags.Error(at(1), "the group code is " + std::to_string(code.bytes.size()) + " bytes; it holds 35");
+                diags.Error(at(1),
+                            "the group code is " + std::to_string(code.bytes.size()) + " bytes; it holds 35");
             else if (code.bytes.size() > 20)
-                diags.Warning(at(1), "the review page shows only the first 20 bytes of the group code (its line "
-                                     "\"Group         :\" is cut at 39 bytes)");
-            if (std::any_of(code.bytes.begin(), code.bytes.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+                diags.Warning(at(1),
+                              "the review page shows only the first 20 bytes of the group code (its line "
+                              "\"Group         :\" is cut at 39 bytes)");
+            if (std::any_of(code.bytes.begin(), code.bytes.end(),
+                            [](char c) { return c >= 'a' && c <= 'z'; }))
                 diags.Error(at(1), "the group code is written in upper case");
         }
         group.code = code.bytes;
@@ -565,7 +615,8 @@ void LoadGroups(const std::string& dir, Issue& issue, Diagnostics& diags) {
         if (name.ok) {
             if (name.bytes.empty()) diags.Error(at(2), "the display name is empty");
             if (name.bytes.size() > 35)
-                diags.Error(at(2), "the display name is " + std::to_string(name.bytes.size()) + " bytes; it holds 35");
+                diags.Error(at(2), "the display name is " + std::to_string(name.bytes.size()) +
+                                       " bytes; it holds 35");
             else if (name.visible > kChartNameWidth)
                 diags.Error(at(2), "the display name is " + std::to_string(name.visible) +
                                        " characters; the ranking charts' name column holds 21");
@@ -580,15 +631,18 @@ void LoadGroups(const std::string& dir, Issue& issue, Diagnostics& diags) {
                 group.priorScore = *score;
                 group.scoreAt = at(4);
             } else {
-                diags.Error(at(4), "prior score " + fields[4].second + " is out of range: allowed " + kScoreRange +
+                diags.Error(at(4), "prior score " + fields[4].second + " is out of range: allowed " +
+                                       kScoreRange +
                                        "; the statistics panel shows scores to a tenth and nothing larger");
             }
         } else {
-            diags.Error(at(4), "prior score must be a decimal number such as 968.3, not " + Quote(fields[4].second));
+            diags.Error(at(4),
+                        "prior score must be a decimal number such as 968.3, not " + Quote(fields[4].second));
         }
     }
     for (int g = 1; g <= kGroupCount; ++g)
-        if (!rowLine[g]) diags.Error({path}, "no row for group " + std::to_string(g) + " (every group 1..10 needs one)");
+        if (!rowLine[g])
+            diags.Error({path}, "no row for group " + std::to_string(g) + " (every group 1..10 needs one)");
 }
 
 void LoadMenus(const std::string& dir, Issue& issue, Diagnostics& diags) {
@@ -611,9 +665,11 @@ void LoadMenus(const std::string& dir, Issue& issue, Diagnostics& diags) {
             continue;
         }
         const std::string key(Trim(std::string_view(line).substr(0, colon)));
-        const auto found = std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k2) { return key == k2; });
+        const auto found =
+            std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k2) { return key == k2; });
         if (found == std::end(kKeys)) {
-            diags.Error({path, lineNo, 1}, "unknown key " + Quote(key) + " (the keys are ad-1, ad-2, other-1 .. other-8)");
+            diags.Error({path, lineNo, 1},
+                        "unknown key " + Quote(key) + " (the keys are ad-1, ad-2, other-1 .. other-8)");
             continue;
         }
         const size_t i = static_cast<size_t>(found - std::begin(kKeys));
@@ -624,9 +680,11 @@ void LoadMenus(const std::string& dir, Issue& issue, Diagnostics& diags) {
         }
         seen[i] = lineNo;
         size_t valueStart = colon + 1;
-        while (valueStart < line.size() && (line[valueStart] == ' ' || line[valueStart] == '\t')) ++valueStart;
+        while (valueStart < line.size() && (line[valueStart] == ' ' || line[valueStart] == '\t'))
+            ++valueStart;
         const Where at{path, lineNo, ColumnOf(line, valueStart)};
-        const Encoded e = EncodeLine(Trim(std::string_view(line).substr(colon + 1)), Markup::Codes, at, diags, at.column);
+        const Encoded e =
+            EncodeLine(Trim(std::string_view(line).substr(colon + 1)), Markup::Codes, at, diags, at.column);
         if (e.ok && e.bytes.empty()) diags.Error(at, "the label of " + Quote(key) + " is empty");
         if (e.ok && e.bytes.size() > static_cast<size_t>(kLabelBytes))
             diags.Error(at, "the label is " + std::to_string(e.bytes.size()) +
@@ -657,7 +715,8 @@ void LoadTicker(const std::string& dir, Issue& issue, Diagnostics& diags) {
     if (e.ok && e.bytes.size() != static_cast<size_t>(kTickerBytes)) {
         const long diff = static_cast<long>(e.bytes.size()) - kTickerBytes;
         diags.Error({path, 1}, "the ticker text is " + std::to_string(e.bytes.size()) +
-                                   " characters; it must be exactly 162 (" + std::to_string(diff < 0 ? -diff : diff) +
+                                   " characters; it must be exactly 162 (" +
+                                   std::to_string(diff < 0 ? -diff : diff) +
                                    (diff < 0 ? " more needed)" : " too many)"));
     }
     issue.ticker = e.bytes;
@@ -676,18 +735,21 @@ void CheckCumulativeTotals(const Issue& issue, Diagnostics& diags) {
                 score += ReleaseScore(r);
             }
         if (group.meggageAt.line && bytes <= kMaxMeggage && group.priorMeggage + bytes > kMaxMeggage)
-            diags.Error(group.meggageAt,
-                        "prior meggage " + std::to_string(group.priorMeggage) + " and this issue's " +
-                            std::to_string(bytes) + " bytes of group " + std::to_string(g) + " make " +
-                            std::to_string(group.priorMeggage + bytes) +
-                            "; the statistics panel's cumulative meggage holds at most 2,147,483,647 (allowed "
-                            "here: 0.." + std::to_string(kMaxMeggage - bytes) + ")");
+            diags.Error(
+                group.meggageAt,
+                "prior meggage " + std::to_string(group.priorMeggage) + " and this issue's " +
+                    std::to_string(bytes) + " bytes of group " + std::to_string(g) + " make " +
+                    std::to_string(group.priorMeggage + bytes) +
+                    "; the statistics panel's cumulative meggage holds at most 2,147,483,647 (allowed "
+                    "here: 0.." +
+                    std::to_string(kMaxMeggage - bytes) + ")");
         if (group.scoreAt.line && !ScoreFitsPanel(group.priorScore + score)) {
             char text[160];
-            std::snprintf(text, sizeof text, "prior score %.1f and this issue's %.1f of group %d make %.1f", group.priorScore,
-                          score, g, group.priorScore + score);
-            diags.Error(group.scoreAt,
-                        std::string(text) + "; the statistics panel shows a cumulative score within " + kScoreRange);
+            std::snprintf(text, sizeof text, "prior score %.1f and this issue's %.1f of group %d make %.1f",
+                          group.priorScore, score, g, group.priorScore + score);
+            diags.Error(group.scoreAt, std::string(text) +
+                                           "; the statistics panel shows a cumulative score within " +
+                                           kScoreRange);
         }
     }
 }
@@ -706,7 +768,8 @@ double ReleaseScore(const Release& r) {
 
 Issue LoadIssue(const std::string& dirArg, Scope scope, Diagnostics& diags) {
     std::string dir = dirArg;
-    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    while (dir.size() > 1 && dir.back() == '/')
+        dir.pop_back();
     Issue issue;
     if (!fs::is_directory(dir)) {
         diags.Error({dir}, "not a folder of issue sources");

@@ -1,28 +1,28 @@
 // The issue's sources (data/issue/) read into the values the byte images are made of.
 #pragma once
 #include "core/names.h"
+#include "diagnostics.h"
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
-#include "diagnostics.h"
 
 namespace tool {
 
 // Limits of the program that the sources must keep.
-inline constexpr int kMaxRecords = 151;           // record numbers 0..150 are review ids
-inline constexpr int kMaxPerSubmenu = 30;         // releases per group or game type
-inline constexpr int kMaxReviewLines = 100;       // 22 data lines + 100 + 3 = 125 display lines
-inline constexpr int kReviewLineBytes = 37;       // code 4 + text, cut at 39 bytes
-inline constexpr int kFixedLineBytes = 60;        // one line of REZUDURU.TXT
+inline constexpr int kMaxRecords = 151;     // record numbers 0..150 are review ids
+inline constexpr int kMaxPerSubmenu = 30;   // releases per group or game type
+inline constexpr int kMaxReviewLines = 100; // 22 data lines + 100 + 3 = 125 display lines
+inline constexpr int kReviewLineBytes = 37; // code 4 + text, cut at 39 bytes
+inline constexpr int kFixedLineBytes = 60;  // one line of REZUDURU.TXT
 // The program carries REZUDURU.TXT as two imploded parts, split at byte 64,000; each part's
 // decoded size is a 16-bit field of its blob, so the second holds at most 65,535 bytes.
 inline constexpr int kTextFirstPartBytes = 64000;
 inline constexpr int kTextPartMaxBytes = 65535;
-inline constexpr int kReviewTextMaxBytes = kTextFirstPartBytes + kTextPartMaxBytes;   // 129,535
-inline constexpr int kReviewTextMaxLines = kReviewTextMaxBytes / kFixedLineBytes;     // 2,158
-inline constexpr int kTextLineBytes = 60;         // a display line of an embedded text
-inline constexpr int kTextLineVisible = 42;       // what fits the screen at x 10
+inline constexpr int kReviewTextMaxBytes = kTextFirstPartBytes + kTextPartMaxBytes; // 129,535
+inline constexpr int kReviewTextMaxLines = kReviewTextMaxBytes / kFixedLineBytes;   // 2,158
+inline constexpr int kTextLineBytes = 60;   // a display line of an embedded text
+inline constexpr int kTextLineVisible = 42; // what fits the screen at x 10
 inline constexpr int kTextMaxCarriageReturns = 124;
 inline constexpr int kTextMaxBytes = 4999;
 inline constexpr int kFirstTextId = 200;
@@ -34,7 +34,7 @@ inline constexpr int kLastShot = 29;
 inline constexpr int kLabelBytes = 40;
 inline constexpr int kChartNameWidth = 21;
 inline constexpr int kTickerBytes = 162;
-inline constexpr int kLabelCount = 10;            // ad-1, ad-2, other-1 .. other-8
+inline constexpr int kLabelCount = 10; // ad-1, ad-2, other-1 .. other-8
 // A group's statistics panel (below its release list) shows the meggage of this issue and the
 // cumulative meggage (with the earlier issues' total) as 32-bit sums that wrap, so both must
 // stay within 0..2,147,483,647; and the two scores rounded to a tenth by a formatter that holds
@@ -49,44 +49,44 @@ bool ScoreFitsPanel(double score);
 
 // One record of REZUDURU.IDX; strings are code page 437 bytes with inline codes.
 struct Release {
-    std::string source;   // the file, as named in messages
-    int number = 0;       // NN of the file name
+    std::string source; // the file, as named in messages
+    int number = 0;     // NN of the file name
     std::string title, fileName, groupText, distributor, releaseDate, gameTypeText;
     std::string soundSupport, videoSupport, installNote1, installNote2, reviewTime, docs, cheats, reviewer;
     int32_t installedSize = 0, zipSize = 0;
     uint8_t firstShot = 0, shotCount = 0, diskCount = 0, gameType = 0, group = 0;
     uint8_t playability = 0, graphics = 0, originality = 0, soundScore = 0, bonus = 0, penalty = 0;
-    std::vector<std::string> lines;   // review text, one entry per 60-byte line
-    int firstTextLine = 0;            // the source line of lines[0]
-    int longestLine = 0;              // bytes of its longest line
+    std::vector<std::string> lines; // review text, one entry per 60-byte line
+    int firstTextLine = 0;          // the source line of lines[0]
+    int longestLine = 0;            // bytes of its longest line
 };
 
 struct Text {
     int id = 0;
     std::string source;
-    std::string bytes;         // the text with CR LF line ends
+    std::string bytes; // the text with CR LF line ends
     int carriageReturns = 0;
-    int widestLine = 0;        // visible characters of its widest line
+    int widestLine = 0; // visible characters of its widest line
 };
 
 struct Group {
-    std::string code, displayName;   // code page 437
+    std::string code, displayName; // code page 437
     int32_t priorMeggage = 0;
     double priorScore = 0;
-    Where meggageAt, scoreAt;        // in groups.txt, for messages; line 0 when not valid
+    Where meggageAt, scoreAt; // in groups.txt, for messages; line 0 when not valid
 };
 
 struct Issue {
     std::vector<Release> releases;
-    std::array<Text, kTextCount> texts;     // index id - 200
+    std::array<Text, kTextCount> texts; // index id - 200
     std::array<Group, kGroupCount + 1> groups;
-    std::array<std::string, kLabelCount> labels;   // ad-1, ad-2, other-1 .. other-8
+    std::array<std::string, kLabelCount> labels; // ad-1, ad-2, other-1 .. other-8
     std::string ticker;
 };
 
 enum class Scope {
-    All,      // everything the pack writes
-    Tables,   // groups.txt, menus.txt and ticker.txt only
+    All,    // everything the pack writes
+    Tables, // groups.txt, menus.txt and ticker.txt only
 };
 
 // (the four scores) / 2 + bonus - penalty + zipSize / 500000, the program's score of a release.

@@ -36,14 +36,14 @@ constexpr unsigned kMaxCodeLength = 16;
 constexpr unsigned kLengthSymbols = 64;
 constexpr unsigned kDistanceSymbols = 64;
 constexpr unsigned kLiteralSymbols = 256;
-constexpr unsigned kSearchCut = 1024;   // tree nodes visited per position at most
-constexpr size_t kTailBytes = 256;      // the stretch parsed again for the end condition
+constexpr unsigned kSearchCut = 1024; // tree nodes visited per position at most
+constexpr size_t kTailBytes = 256;    // the stretch parsed again for the end condition
 
 struct Params {
-    uint32_t window;     // 4096 or 8192
-    unsigned lowBits;    // raw low distance bits: 6 or 7
-    unsigned minMatch;   // 2 or 3
-    unsigned maxMatch;   // minMatch + 63 + 255
+    uint32_t window;   // 4096 or 8192
+    unsigned lowBits;  // raw low distance bits: 6 or 7
+    unsigned minMatch; // 2 or 3
+    unsigned maxMatch; // minMatch + 63 + 255
     bool literalTree;
 };
 
@@ -59,11 +59,11 @@ Params ParamsFor(const Options& o) {
 
 struct Match {
     uint16_t length;
-    uint16_t distance;   // bytes back, 1..window
+    uint16_t distance; // bytes back, 1..window
 };
 
 struct MatchTable {
-    std::vector<uint32_t> start;   // matches of position i: list[start[i] .. start[i + 1])
+    std::vector<uint32_t> start; // matches of position i: list[start[i] .. start[i + 1])
     std::vector<Match> list;
 };
 
@@ -132,16 +132,16 @@ struct Step {
 };
 
 struct Codes {
-    std::vector<uint8_t> literal;   // 256 lengths, three trees only
-    std::vector<uint8_t> length;    // 64
-    std::vector<uint8_t> distance;  // 64
+    std::vector<uint8_t> literal;  // 256 lengths, three trees only
+    std::vector<uint8_t> length;   // 64
+    std::vector<uint8_t> distance; // 64
 };
 
 // Prices in bits, the flag bit included.
 struct Prices {
     std::array<uint32_t, 256> literal;
-    std::array<uint32_t, 322> length;       // by match length: flag, length code, extra byte
-    std::array<uint32_t, 64> distance;      // by high distance symbol: raw low bits and code
+    std::array<uint32_t, 322> length;  // by match length: flag, length code, extra byte
+    std::array<uint32_t, 64> distance; // by high distance symbol: raw low bits and code
     unsigned lowBits;
     uint32_t Match(unsigned length, unsigned distance) const {
         return this->length[length] + this->distance[(distance - 1) >> lowBits];
@@ -151,12 +151,14 @@ struct Prices {
 Prices PricesFor(const Codes& codes, const Params& p) {
     Prices pr{};
     pr.lowBits = p.lowBits;
-    for (unsigned b = 0; b < 256; ++b) pr.literal[b] = 1 + (p.literalTree ? codes.literal[b] : 8u);
+    for (unsigned b = 0; b < 256; ++b)
+        pr.literal[b] = 1 + (p.literalTree ? codes.literal[b] : 8u);
     for (unsigned l = p.minMatch; l <= p.maxMatch; ++l) {
         unsigned s = std::min(l - p.minMatch, 63u);
         pr.length[l] = 1 + codes.length[s] + (s == 63 ? 8 : 0);
     }
-    for (unsigned d = 0; d < 64; ++d) pr.distance[d] = p.lowBits + codes.distance[d];
+    for (unsigned d = 0; d < 64; ++d)
+        pr.distance[d] = p.lowBits + codes.distance[d];
     return pr;
 }
 
@@ -207,7 +209,8 @@ std::vector<Step> OptimalParse(const uint8_t* data, size_t n, const MatchTable& 
         unsigned k = 0;
         const unsigned longest = t.list[last - 1].length;
         for (unsigned l = p.minMatch; l <= longest; ++l) {
-            while (t.list[first + k].length < l) ++k;
+            while (t.list[first + k].length < l)
+                ++k;
             const uint32_t c = here + pr.length[l] + sufCost[k];
             if (c < cost[i + l]) {
                 cost[i + l] = c;
@@ -244,7 +247,8 @@ std::vector<Step> GreedyParse(size_t n, const MatchTable& t) {
 // The bits a tree costs: its description and the codes of the symbols counted.
 uint64_t TreeCost(const std::vector<uint32_t>& counts, const std::vector<uint8_t>& lengths) {
     uint64_t bits = 8ull * (1 + TreeEntries(lengths));
-    for (size_t s = 0; s < counts.size(); ++s) bits += uint64_t{counts[s]} * lengths[s];
+    for (size_t s = 0; s < counts.size(); ++s)
+        bits += uint64_t{counts[s]} * lengths[s];
     return bits;
 }
 
@@ -255,7 +259,8 @@ uint64_t TreeCost(const std::vector<uint32_t>& counts, const std::vector<uint8_t
 std::vector<uint8_t> RunAwareLengths(const std::vector<uint32_t>& counts, double lambda, uint32_t& kraft) {
     const size_t n = counts.size();
     std::vector<uint64_t> prefix(n + 1, 0);
-    for (size_t s = 0; s < n; ++s) prefix[s + 1] = prefix[s] + counts[s];
+    for (size_t s = 0; s < n; ++s)
+        prefix[s + 1] = prefix[s] + counts[s];
     std::vector<double> best(n + 1, 0);
     std::vector<uint16_t> from(n + 1, 0);
     std::vector<uint8_t> length(n + 1, 0);
@@ -375,8 +380,8 @@ End EndOf(const uint8_t* data, const std::vector<Step>& steps, const Codes& c, c
 
 // Parses the last stretch again, tracking the bit offset within the byte, for the cheapest
 // end of at least the kind wanted. False when no parse of the stretch has one.
-bool ReparseTail(const uint8_t* data, size_t n, const MatchTable& t, const Codes& c, const Params& p, End wanted,
-                 std::vector<Step>& steps) {
+bool ReparseTail(const uint8_t* data, size_t n, const MatchTable& t, const Codes& c, const Params& p,
+                 End wanted, std::vector<Step>& steps) {
     const Prices pr = PricesFor(c, p);
     // Keep the steps that end at or before n - kTailBytes.
     uint64_t bits = HeaderBits(c, p);
@@ -416,7 +421,8 @@ bool ReparseTail(const uint8_t* data, size_t n, const MatchTable& t, const Codes
                 const Match& m = t.list[k];
                 const unsigned shortest = k == t.start[pos] ? p.minMatch : t.list[k - 1].length + 1u;
                 for (unsigned l = shortest; l <= m.length; ++l)
-                    relax(r, base, pr.Match(l, m.distance), pos + l, Step{static_cast<uint16_t>(l), m.distance});
+                    relax(r, base, pr.Match(l, m.distance), pos + l,
+                          Step{static_cast<uint16_t>(l), m.distance});
             }
         }
     }
@@ -442,11 +448,13 @@ void Lengthen(std::vector<uint8_t>& lengths, unsigned symbol, unsigned minimum) 
     if (lengths[symbol] >= minimum) return;
     lengths[symbol] = static_cast<uint8_t>(minimum);
     uint32_t kraft = 0;
-    for (uint8_t l : lengths) kraft += 1u << (kMaxCodeLength - l);
+    for (uint8_t l : lengths)
+        kraft += 1u << (kMaxCodeLength - l);
     while (kraft < (1u << kMaxCodeLength)) {
         size_t pick = lengths.size();
         for (size_t s = 0; s < lengths.size(); ++s)
-            if (s != symbol && lengths[s] > 1 && (pick == lengths.size() || lengths[s] >= lengths[pick])) pick = s;
+            if (s != symbol && lengths[s] > 1 && (pick == lengths.size() || lengths[s] >= lengths[pick]))
+                pick = s;
         if (pick == lengths.size()) throw std::logic_error("implode: cannot complete the code");
         kraft += 1u << (kMaxCodeLength - lengths[pick]);
         --lengths[pick];
@@ -455,7 +463,7 @@ void Lengthen(std::vector<uint8_t>& lengths, unsigned symbol, unsigned minimum) 
 }
 
 class BitWriter {
-public:
+  public:
     void Put(uint32_t value, unsigned count) {
         acc_ |= static_cast<uint64_t>(value & ((1ull << count) - 1)) << fill_;
         fill_ += count;
@@ -468,7 +476,8 @@ public:
     // The code's most significant bit goes first.
     void PutCode(uint16_t code, unsigned length) {
         uint32_t reversed = 0;
-        for (unsigned i = 0; i < length; ++i) reversed |= ((code >> i) & 1u) << (length - 1 - i);
+        for (unsigned i = 0; i < length; ++i)
+            reversed |= ((code >> i) & 1u) << (length - 1 - i);
         Put(reversed, length);
     }
     // The bit after the last one set and the rest of its byte clear; nothing when the bits
@@ -478,7 +487,7 @@ public:
         return std::move(bytes_);
     }
 
-private:
+  private:
     std::vector<uint8_t> bytes_;
     uint64_t acc_ = 0;
     unsigned fill_ = 0;
@@ -487,12 +496,15 @@ private:
 void WriteTree(BitWriter& out, const std::vector<uint8_t>& lengths) {
     const std::vector<uint8_t> entries = TreeDescription(lengths);
     out.Put(static_cast<uint32_t>(entries.size() - 1), 8);
-    for (uint8_t e : entries) out.Put(e, 8);
+    for (uint8_t e : entries)
+        out.Put(e, 8);
 }
 
-std::vector<uint8_t> Emit(const uint8_t* data, const std::vector<Step>& steps, const Codes& c, const Params& p) {
+std::vector<uint8_t> Emit(const uint8_t* data, const std::vector<Step>& steps, const Codes& c,
+                          const Params& p) {
     for (const auto* lengths : {&c.literal, &c.length, &c.distance})
-        if (!lengths->empty() && !IsPrefixCode(*lengths)) throw std::logic_error("implode: not a prefix code");
+        if (!lengths->empty() && !IsPrefixCode(*lengths))
+            throw std::logic_error("implode: not a prefix code");
     BitWriter out;
     if (p.literalTree) WriteTree(out, c.literal);
     WriteTree(out, c.length);
@@ -531,24 +543,27 @@ std::vector<uint8_t> CodeLengths(const std::vector<uint32_t>& counts, unsigned m
         throw std::invalid_argument("CodeLengths: unsupported alphabet");
     std::vector<uint32_t> order(n);
     std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return counts[a] < counts[b]; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](uint32_t a, uint32_t b) { return counts[a] < counts[b]; });
 
     // Package-merge: level 0 holds the leaves; each further level merges the leaves with the
     // pairs of the level below. Packages refer to their pair by position in the level below.
     struct Item {
         uint64_t weight;
-        int32_t leaf;   // symbol, or -1 for a package
+        int32_t leaf; // symbol, or -1 for a package
     };
     std::vector<std::vector<Item>> levels(maxLength);
-    for (uint32_t s : order) levels[0].push_back({counts[s], static_cast<int32_t>(s)});
+    for (uint32_t s : order)
+        levels[0].push_back({counts[s], static_cast<int32_t>(s)});
     for (unsigned k = 1; k < maxLength; ++k) {
         const auto& below = levels[k - 1];
         auto& level = levels[k];
         size_t leaf = 0, pair = 0;
         const size_t pairs = below.size() / 2;
         while (leaf < n || pair < pairs) {
-            const bool takeLeaf = pair == pairs ||
-                                  (leaf < n && counts[order[leaf]] <= below[2 * pair].weight + below[2 * pair + 1].weight);
+            const bool takeLeaf =
+                pair == pairs ||
+                (leaf < n && counts[order[leaf]] <= below[2 * pair].weight + below[2 * pair + 1].weight);
             if (takeLeaf) {
                 level.push_back({counts[order[leaf]], static_cast<int32_t>(order[leaf])});
                 ++leaf;
@@ -577,7 +592,8 @@ std::vector<uint8_t> CodeLengths(const std::vector<uint32_t>& counts, unsigned m
 std::vector<uint16_t> AssignCodes(const std::vector<uint8_t>& lengths) {
     std::vector<uint16_t> order(lengths.size());
     std::iota(order.begin(), order.end(), uint16_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](uint16_t a, uint16_t b) { return lengths[a] < lengths[b]; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](uint16_t a, uint16_t b) { return lengths[a] < lengths[b]; });
     std::vector<uint16_t> codes(lengths.size(), 0);
     uint16_t code = 0, increment = 0;
     unsigned lastLength = 0;
@@ -606,7 +622,8 @@ bool IsPrefixCode(const std::vector<uint8_t>& lengths) {
     // Longest codes first, as the decoder inserts them.
     std::vector<uint16_t> order(n);
     std::iota(order.begin(), order.end(), uint16_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](uint16_t a, uint16_t b) { return lengths[a] < lengths[b]; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](uint16_t a, uint16_t b) { return lengths[a] < lengths[b]; });
     for (size_t i = n; i-- > 0;) {
         const uint16_t s = order[i];
         uint16_t node = root;
@@ -676,7 +693,8 @@ std::vector<uint8_t> Implode(const uint8_t* data, size_t size, const Options& op
     if (stats) {
         stats->treeBytes = HeaderBits(bestCodes, p) / 8;
         stats->literals = stats->matches = 0;
-        for (const Step& s : bestSteps) ++(s.length == 0 ? stats->literals : stats->matches);
+        for (const Step& s : bestSteps)
+            ++(s.length == 0 ? stats->literals : stats->matches);
         stats->streamBytes = stream.size();
         stats->endAdjustment = endAdjustment;
     }

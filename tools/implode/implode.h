@@ -9,9 +9,9 @@
 namespace implode {
 
 struct Options {
-    bool largeWindow = false;   // 8 KiB window, 7 raw low distance bits (flag bit 1)
-    bool literalTree = false;   // literals through a third tree, matches from 3 bytes (flag bit 2)
-    int passes = 12;            // parsing rounds at most, each priced with the codes of the one before
+    bool largeWindow = false; // 8 KiB window, 7 raw low distance bits (flag bit 1)
+    bool literalTree = false; // literals through a third tree, matches from 3 bytes (flag bit 2)
+    int passes = 12;          // parsing rounds at most, each priced with the codes of the one before
 };
 
 inline uint16_t FlagWord(const Options& o) {
@@ -20,7 +20,7 @@ inline uint16_t FlagWord(const Options& o) {
 
 // What a stream holds, for reports.
 struct Stats {
-    size_t treeBytes = 0;   // the compressed tree descriptions
+    size_t treeBytes = 0; // the compressed tree descriptions
     size_t literals = 0;
     size_t matches = 0;
     size_t streamBytes = 0;
@@ -32,7 +32,8 @@ struct Stats {
 // The stream (without the flag word) for `size` bytes of `data`; size must be at least 1.
 // The last symbol crosses into the last stream byte, so the decoder's end test stops right
 // after it; the bits left in that byte, if any, are one set bit followed by clear bits.
-std::vector<uint8_t> Implode(const uint8_t* data, size_t size, const Options& options, Stats* stats = nullptr);
+std::vector<uint8_t> Implode(const uint8_t* data, size_t size, const Options& options,
+                             Stats* stats = nullptr);
 
 // The flag word, little-endian, followed by the stream.
 std::vector<uint8_t> ImplodeBlob(const uint8_t* data, size_t size, const Options& options);

@@ -15,7 +15,8 @@ inline std::vector<uint8_t> TreeDescription(const std::vector<uint8_t>& lengths)
     std::vector<uint8_t> entries;
     for (size_t i = 0; i < lengths.size();) {
         size_t j = i;
-        while (j < lengths.size() && j - i < 16 && lengths[j] == lengths[i]) ++j;
+        while (j < lengths.size() && j - i < 16 && lengths[j] == lengths[i])
+            ++j;
         entries.push_back(static_cast<uint8_t>(((j - i - 1) << 4) | (lengths[i] - 1u)));
         i = j;
     }

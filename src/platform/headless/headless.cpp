@@ -29,13 +29,13 @@ namespace {
 struct Harness {
     Options options;
     std::vector<Command> script;
-    size_t next = 0;            // the command in progress
-    uint32_t done = 0;          // presses or characters of it already delivered
-    bool waiting = false;       // a wait command has started
+    size_t next = 0;      // the command in progress
+    uint32_t done = 0;    // presses or characters of it already delivered
+    bool waiting = false; // a wait command has started
     uint64_t waitUntil = 0;
     uint64_t now = 0;
-    bool limited = false;       // the time limit applies (a run set up by Start or StartWith)
-    uint64_t settledAt = 0;     // the script acts again from here (after the last input event)
+    bool limited = false;   // the time limit applies (a run set up by Start or StartWith)
+    uint64_t settledAt = 0; // the script acts again from here (after the last input event)
     std::vector<ToneChange> tones;
 };
 
@@ -55,10 +55,17 @@ void Capture(const Command& c) {
     std::string error;
     bool ok = true;
     switch (c.kind) {
-    case CommandKind::Shot: ok = SavePng(c.file, error); break;
-    case CommandKind::Dump: ok = SaveDump(c.file, error); break;
-    case CommandKind::Text: ok = SaveText(c.file, error); break;
-    default: break;
+    case CommandKind::Shot:
+        ok = SavePng(c.file, error);
+        break;
+    case CommandKind::Dump:
+        ok = SaveDump(c.file, error);
+        break;
+    case CommandKind::Text:
+        ok = SaveText(c.file, error);
+        break;
+    default:
+        break;
     }
     if (!ok) {
         std::fprintf(stderr, "diskmag-headless: script line %d: %s\n", c.line, error.c_str());
@@ -70,7 +77,8 @@ void Capture(const Command& c) {
 bool Deliver(const Command& c) {
     switch (c.kind) {
     case CommandKind::Key:
-        for (uint8_t b : c.bytes) TheMachine().keys.push_back(b);
+        for (uint8_t b : c.bytes)
+            TheMachine().keys.push_back(b);
         return ++harness.done >= c.count;
     case CommandKind::Type:
         if (!c.bytes.empty()) PushKey(c.bytes[harness.done]);
@@ -84,10 +92,17 @@ bool Deliver(const Command& c) {
         SetMouseUnits(cx, dx);
         return true;
     }
-    case CommandKind::Click: AddMousePress(); return true;
-    case CommandKind::Break: RequestBreak(); return true;
-    case CommandKind::Close: RequestClose(); return true;
-    default: return true;
+    case CommandKind::Click:
+        AddMousePress();
+        return true;
+    case CommandKind::Break:
+        RequestBreak();
+        return true;
+    case CommandKind::Close:
+        RequestClose();
+        return true;
+    default:
+        return true;
     }
 }
 
@@ -213,7 +228,8 @@ int Finish(int status, bool ended) {
         std::fprintf(stderr, "diskmag-headless: %s\n", error.c_str());
         if (status == 0) status = kUsageStatus;
     }
-    if (!harness.options.audioFile.empty() && !SaveAudio(harness.options.audioFile, harness.tones, harness.now, error)) {
+    if (!harness.options.audioFile.empty() &&
+        !SaveAudio(harness.options.audioFile, harness.tones, harness.now, error)) {
         std::fprintf(stderr, "diskmag-headless: %s\n", error.c_str());
         if (status == 0) status = kUsageStatus;
     }

@@ -10,8 +10,8 @@ struct Options {
     bool noMouse = false;
     bool noVesa = false;
     uint32_t heapCap = 145008;
-    std::string consoleFile;   // empty: none
-    std::string audioFile;     // empty: none
+    std::string consoleFile; // empty: none
+    std::string audioFile;   // empty: none
     uint32_t maxSeconds = 600;
     std::string scriptFile;
 };
@@ -27,10 +27,10 @@ enum class CommandKind : uint8_t { Key, Type, Mouse, Point, Click, Break, Close,
 struct Command {
     CommandKind kind = CommandKind::Key;
     int line = 0;
-    std::vector<uint8_t> bytes;   // Key: the bytes of one press; Type: one byte a character
-    uint32_t count = 1;           // Key: presses; Wait: milliseconds
-    int x = 0, y = 0;             // Mouse, Point
-    std::string file;             // Shot, Dump, Text
+    std::vector<uint8_t> bytes; // Key: the bytes of one press; Type: one byte a character
+    uint32_t count = 1;         // Key: presses; Wait: milliseconds
+    int x = 0, y = 0;           // Mouse, Point
+    std::string file;           // Shot, Dump, Text
 };
 
 // Parses a script; on failure `error` is one line naming the script line.

@@ -26,8 +26,7 @@ std::string Trim(const std::string& s) {
 // '#' starts a comment at the start of a line or after a blank.
 std::string StripComment(const std::string& line) {
     for (size_t i = 0; i < line.size(); ++i)
-        if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t'))
-            return line.substr(0, i);
+        if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) return line.substr(0, i);
     return line;
 }
 
@@ -69,16 +68,15 @@ bool TextBytes(const std::string& text, std::vector<uint8_t>& bytes, std::string
 bool KeyBytes(const std::string& name, std::vector<uint8_t>& bytes) {
     struct Named {
         const char* name;
-        uint8_t first, second;   // first != 0: an ordinary key with that byte
+        uint8_t first, second; // first != 0: an ordinary key with that byte
     };
     static constexpr Named kNames[] = {
-        {"Enter", 13, 0},     {"Return", 13, 0},     {"Esc", 27, 0},       {"Escape", 27, 0},
-        {"Tab", 9, 0},        {"Space", 32, 0},      {"Backspace", 8, 0},  {"ShiftTab", 0, 15},
-        {"Up", 0, 72},        {"Down", 0, 80},       {"Left", 0, 75},      {"Right", 0, 77},
-        {"PgUp", 0, 73},      {"PageUp", 0, 73},     {"PgDn", 0, 81},      {"PageDown", 0, 81},
-        {"Home", 0, 71},      {"End", 0, 79},        {"Ins", 0, 82},       {"Insert", 0, 82},
-        {"Del", 0, 83},       {"Delete", 0, 83},     {"F11", 0, 133},      {"F12", 0, 134},
-        {"AltQ", 0, 16},      {"AltE", 0, 18},
+        {"Enter", 13, 0},    {"Return", 13, 0},   {"Esc", 27, 0},      {"Escape", 27, 0}, {"Tab", 9, 0},
+        {"Space", 32, 0},    {"Backspace", 8, 0}, {"ShiftTab", 0, 15}, {"Up", 0, 72},     {"Down", 0, 80},
+        {"Left", 0, 75},     {"Right", 0, 77},    {"PgUp", 0, 73},     {"PageUp", 0, 73}, {"PgDn", 0, 81},
+        {"PageDown", 0, 81}, {"Home", 0, 71},     {"End", 0, 79},      {"Ins", 0, 82},    {"Insert", 0, 82},
+        {"Del", 0, 83},      {"Delete", 0, 83},   {"F11", 0, 133},     {"F12", 0, 134},   {"AltQ", 0, 16},
+        {"AltE", 0, 18},
     };
     for (const Named& n : kNames)
         if (IEquals(name, n.name)) {
@@ -120,12 +118,11 @@ bool ParseScript(const std::string& text, const std::string& name, std::vector<C
         std::string verb;
         words >> verb;
         std::vector<std::string> args;
-        for (std::string w; words >> w;) args.push_back(w);
+        for (std::string w; words >> w;)
+            args.push_back(w);
         Command c;
         c.line = lineNo;
-        auto wantArgs = [&](size_t low, size_t high) {
-            return args.size() >= low && args.size() <= high;
-        };
+        auto wantArgs = [&](size_t low, size_t high) { return args.size() >= low && args.size() <= high; };
         long a = 0, b = 0;
         if (verb == "key") {
             c.kind = CommandKind::Key;
@@ -146,11 +143,12 @@ bool ParseScript(const std::string& text, const std::string& name, std::vector<C
             c.kind = units ? CommandKind::Mouse : CommandKind::Point;
             if (!wantArgs(2, 2) || !ParseNumber(args[0], 0, units ? 639 : 359, a) ||
                 !ParseNumber(args[1], 0, units ? 199 : 479, b))
-                return fail(units ? "usage: mouse X Y (0..639, 0..199)" : "usage: point X Y (0..359, 0..479)");
+                return fail(units ? "usage: mouse X Y (0..639, 0..199)"
+                                  : "usage: point X Y (0..359, 0..479)");
             c.x = static_cast<int>(a);
             c.y = static_cast<int>(b);
         } else if (verb == "click" || verb == "break" || verb == "close") {
-            c.kind = verb == "click" ? CommandKind::Click
+            c.kind = verb == "click"   ? CommandKind::Click
                      : verb == "break" ? CommandKind::Break
                                        : CommandKind::Close;
             if (!args.empty()) return fail("usage: " + verb);
@@ -159,7 +157,7 @@ bool ParseScript(const std::string& text, const std::string& name, std::vector<C
             if (!wantArgs(1, 1) || !ParseNumber(args[0], 0, 100000000, a)) return fail("usage: wait MS");
             c.count = static_cast<uint32_t>(a);
         } else if (verb == "shot" || verb == "dump" || verb == "text") {
-            c.kind = verb == "shot" ? CommandKind::Shot
+            c.kind = verb == "shot"   ? CommandKind::Shot
                      : verb == "dump" ? CommandKind::Dump
                                       : CommandKind::Text;
             if (!wantArgs(1, 1)) return fail("usage: " + verb + " FILE");

@@ -62,21 +62,21 @@ bool SaveAudio(const std::string& path, const std::vector<ToneChange>& tones, ui
     Put32(wav, riffSize);
     wav += "WAVEfmt ";
     Put32(wav, 16);
-    Put16(wav, 1);                  // PCM
-    Put16(wav, 1);                  // mono
+    Put16(wav, 1); // PCM
+    Put16(wav, 1); // mono
     Put32(wav, kSampleRate);
-    Put32(wav, kSampleRate * 2);    // bytes a second
-    Put16(wav, 2);                  // bytes a frame
-    Put16(wav, 16);                 // bits a sample
+    Put32(wav, kSampleRate * 2); // bytes a second
+    Put16(wav, 2);               // bytes a frame
+    Put16(wav, 16);              // bits a sample
     wav += "data";
     Put32(wav, dataSize);
     wav += pcm;
     if (!WriteWhole(path, wav.data(), wav.size(), error)) return false;
     if (samples < played) {
         char why[160];
-        std::snprintf(why, sizeof why, "the sound is cut at %.3f s, the most one WAV file holds; %.3f s are lost",
-                      static_cast<double>(samples) / kSampleRate,
-                      static_cast<double>(played - samples) / kSampleRate);
+        std::snprintf(
+            why, sizeof why, "the sound is cut at %.3f s, the most one WAV file holds; %.3f s are lost",
+            static_cast<double>(samples) / kSampleRate, static_cast<double>(played - samples) / kSampleRate);
         error = path + ": " + why;
         return false;
     }

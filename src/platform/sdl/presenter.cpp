@@ -17,7 +17,8 @@ void Paint(Presenter& p, const uint8_t* indices, int w, int h, const uint32_t co
            bool integerScale) {
     if (changed || p.argb.empty()) {
         p.argb.resize(static_cast<size_t>(w) * h);
-        for (size_t i = 0; i < p.argb.size(); ++i) p.argb[i] = colour[indices[i]];
+        for (size_t i = 0; i < p.argb.size(); ++i)
+            p.argb[i] = colour[indices[i]];
         p.frameW = w;
         p.frameH = h;
         p.stale = true;
@@ -31,12 +32,13 @@ void Paint(Presenter& p, const uint8_t* indices, int w, int h, const uint32_t co
     int kx = place.whole ? 1 : place.kx, ky = place.whole ? 1 : place.ky;
     if (!p.texture || p.textureW != kx * w || p.textureH != ky * h) {
         if (p.texture) SDL_DestroyTexture(p.texture);
-        p.texture =
-            SDL_CreateTexture(p.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kx * w, ky * h);
+        p.texture = SDL_CreateTexture(p.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                      kx * w, ky * h);
         if (!p.texture && (kx > 1 || ky > 1)) {
             // Larger than the renderer takes (a huge window): the native frame, smoothed.
             kx = ky = 1;
-            p.texture = SDL_CreateTexture(p.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+            p.texture =
+                SDL_CreateTexture(p.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
         }
         p.textureW = kx * w;
         p.textureH = ky * h;

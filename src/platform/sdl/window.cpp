@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -31,10 +31,10 @@ struct WindowState {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     Presenter presenter;
-    bool redraw = true;                // the window needs painting even if the frame is the same
-    bool suppressText = false;         // the key went in as an Alt or Ctrl combination
+    bool redraw = true;        // the window needs painting even if the frame is the same
+    bool suppressText = false; // the key went in as an Alt or Ctrl combination
     uint64_t lastPresent = 0;
-    uint64_t titleUntil = 0;           // when the title stops naming the saved shot (0: it does not)
+    uint64_t titleUntil = 0; // when the title stops naming the saved shot (0: it does not)
     SDL_AudioDeviceID audio = 0;
     int audioRate = 0;
     std::atomic<uint16_t> speakerFreq{0};
@@ -72,8 +72,8 @@ void Present(bool force) {
         // Through the DAC once per entry, then once per pixel.
         const auto& dac = TheMachine().dac;
         for (int i = 0; i < 256; ++i)
-            colour[i] = 0xFF000000u | uint32_t(Level8(dac[3 * i])) << 16 | uint32_t(Level8(dac[3 * i + 1])) << 8 |
-                        Level8(dac[3 * i + 2]);
+            colour[i] = 0xFF000000u | uint32_t(Level8(dac[3 * i])) << 16 |
+                        uint32_t(Level8(dac[3 * i + 1])) << 8 | Level8(dac[3 * i + 2]);
         Paint(W.presenter, W.indices.data(), w, h, colour, true, W.options.integerScale);
         MarkFramePresented();
     } else {
@@ -85,7 +85,7 @@ void Present(bool force) {
 }
 
 constexpr const char* kTitle = "VOK 93-10 - diskmag";
-constexpr uint64_t kSavedTitleMicros = 2000000;   // how long the title names a saved shot
+constexpr uint64_t kSavedTitleMicros = 2000000; // how long the title names a saved shot
 
 // Back to the plain title once the saved shot has been named long enough.
 void RestoreTitle() {
@@ -175,10 +175,10 @@ void KeyDown(const SDL_KeyboardEvent& key) {
         uint8_t scan;
     };
     static const Extended kExtended[] = {
-        {SDLK_UP, 72},   {SDLK_DOWN, 80},   {SDLK_LEFT, 75},    {SDLK_RIGHT, 77},   {SDLK_PAGEUP, 73},
-        {SDLK_PAGEDOWN, 81}, {SDLK_HOME, 71}, {SDLK_END, 79},   {SDLK_INSERT, 82},  {SDLK_DELETE, 83},
-        {SDLK_F1, 59},   {SDLK_F2, 60},     {SDLK_F3, 61},      {SDLK_F4, 62},      {SDLK_F5, 63},
-        {SDLK_F6, 64},   {SDLK_F7, 65},     {SDLK_F8, 66},      {SDLK_F9, 67},      {SDLK_F10, 68},
+        {SDLK_UP, 72},       {SDLK_DOWN, 80}, {SDLK_LEFT, 75}, {SDLK_RIGHT, 77},  {SDLK_PAGEUP, 73},
+        {SDLK_PAGEDOWN, 81}, {SDLK_HOME, 71}, {SDLK_END, 79},  {SDLK_INSERT, 82}, {SDLK_DELETE, 83},
+        {SDLK_F1, 59},       {SDLK_F2, 60},   {SDLK_F3, 61},   {SDLK_F4, 62},     {SDLK_F5, 63},
+        {SDLK_F6, 64},       {SDLK_F7, 65},   {SDLK_F8, 66},   {SDLK_F9, 67},     {SDLK_F10, 68},
         {SDLK_F11, 133},
     };
     for (const Extended& e : kExtended)
@@ -188,16 +188,23 @@ void KeyDown(const SDL_KeyboardEvent& key) {
         }
     switch (sym) {
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: PushKey(13); return;
-    case SDLK_ESCAPE: PushKey(27); return;
-    case SDLK_BACKSPACE: PushKey(8); return;
+    case SDLK_KP_ENTER:
+        PushKey(13);
+        return;
+    case SDLK_ESCAPE:
+        PushKey(27);
+        return;
+    case SDLK_BACKSPACE:
+        PushKey(8);
+        return;
     case SDLK_TAB:
         if (mod & KMOD_SHIFT)
             PushExtendedKey(15);
         else
             PushKey(9);
         return;
-    default: break;
+    default:
+        break;
     }
     if (sym >= SDLK_a && sym <= SDLK_z && (mod & (KMOD_ALT | KMOD_CTRL))) {
         if (mod & KMOD_ALT)
@@ -225,10 +232,18 @@ void TextInput(const char* utf8) {
 
 void Handle(const SDL_Event& e) {
     switch (e.type) {
-    case SDL_QUIT: RequestClose(); break;
-    case SDL_KEYDOWN: KeyDown(e.key); break;
-    case SDL_TEXTINPUT: TextInput(e.text.text); break;
-    case SDL_MOUSEMOTION: MouseAt(e.motion.x, e.motion.y); break;
+    case SDL_QUIT:
+        RequestClose();
+        break;
+    case SDL_KEYDOWN:
+        KeyDown(e.key);
+        break;
+    case SDL_TEXTINPUT:
+        TextInput(e.text.text);
+        break;
+    case SDL_MOUSEMOTION:
+        MouseAt(e.motion.x, e.motion.y);
+        break;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT) {
             MouseAt(e.button.x, e.button.y);
@@ -239,13 +254,15 @@ void Handle(const SDL_Event& e) {
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             W.redraw = true;
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
 void Pump() {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) Handle(e);
+    while (SDL_PollEvent(&e))
+        Handle(e);
     RestoreTitle();
 }
 
@@ -360,8 +377,8 @@ bool Open(const Options& options, std::string& error) {
             if (width <= 320) break;
         }
     }
-    W.window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    W.window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!W.window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         SDL_Quit();
@@ -377,7 +394,7 @@ bool Open(const Options& options, std::string& error) {
         SDL_Quit();
         return false;
     }
-    SDL_ShowCursor(SDL_DISABLE);   // the program draws its own pointer
+    SDL_ShowCursor(SDL_DISABLE); // the program draws its own pointer
     SDL_StartTextInput();
 
     // Sound is optional: without a device the program runs on silently, saying so once.

@@ -6,7 +6,7 @@
 namespace pc::sdl {
 
 struct Options {
-    bool integerScale = false;   // whole pixel multiples only
+    bool integerScale = false; // whole pixel multiples only
 };
 
 // Opens the window (and the audio output when there is one) and resets the machine. False

@@ -25,8 +25,8 @@ struct Blob {
     std::string name;
     uint16_t flags;
     Bytes plain;
-    Bytes imploded;   // flag word, then the stream
-    Bytes deflated;   // raw deflate, level 9
+    Bytes imploded; // flag word, then the stream
+    Bytes deflated; // raw deflate, level 9
 };
 
 Bytes Deflate9(const Bytes& in) {
@@ -55,7 +55,8 @@ std::vector<Blob>& Blobs() {
         std::vector<Blob> list;
         const uint16_t flags[] = {0x0006, 0x0000, 0x0000, 0x0000, 0x0000};
         auto issue = samples::IssueBlobs(DM_ISSUE_DIR, DM_ISSUE_IMAGES_DIR);
-        for (size_t i = 0; i < issue.size(); ++i) list.push_back({issue[i].name, flags[i], issue[i].bytes, {}, {}});
+        for (size_t i = 0; i < issue.size(); ++i)
+            list.push_back({issue[i].name, flags[i], issue[i].bytes, {}, {}});
         list.push_back({"English-like text, 76000 bytes", 6, samples::EnglishText(76000, 1), {}, {}});
         list.push_back({"review prose of the issue", 6, samples::IssueProse(DM_ISSUE_DIR, 76000), {}, {}});
         list.push_back({"drawn 320x200 picture", 6, samples::Picture(320, 200, 1), {}, {}});
@@ -71,12 +72,13 @@ std::vector<Blob>& Blobs() {
 }
 
 void PrintSizes() {
-    std::printf("%-32s %7s %7s | %-27s | stream bytes for flag words 0, 2, 4, 6 (/ gzip -9)\n", "blob", "bytes",
-                "gzip -9", "flag word: stream, ratio");
+    std::printf("%-32s %7s %7s | %-27s | stream bytes for flag words 0, 2, 4, 6 (/ gzip -9)\n", "blob",
+                "bytes", "gzip -9", "flag word: stream, ratio");
     for (const Blob& b : Blobs()) {
         const double gz = static_cast<double>(b.deflated.size());
-        std::printf("%-32s %7zu %7zu | 0x%04X: %6zu  %.3f x gzip |", b.name.c_str(), b.plain.size(), b.deflated.size(),
-                    b.flags, b.imploded.size() - 2, static_cast<double>(b.imploded.size() - 2) / gz);
+        std::printf("%-32s %7zu %7zu | 0x%04X: %6zu  %.3f x gzip |", b.name.c_str(), b.plain.size(),
+                    b.deflated.size(), b.flags, b.imploded.size() - 2,
+                    static_cast<double>(b.imploded.size() - 2) / gz);
         for (uint16_t f : {0, 2, 4, 6}) {
             const size_t n = f == b.flags ? b.imploded.size() - 2 : Implode(b.plain, f).size() - 2;
             std::printf(" %6zu %.3f", n, static_cast<double>(n) / gz);
@@ -132,7 +134,7 @@ void BM_Inflate(benchmark::State& state, const Blob* b) {
 
 // Keeps each run's output rate for the comparison printed at the end.
 class Reporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
             auto it = r.counters.find("bytes_per_second");

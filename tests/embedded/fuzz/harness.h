@@ -26,8 +26,10 @@ inline std::string ExplodeOneInput(const uint8_t* data, size_t size) {
     if (produced > capacity) return "produced more than the capacity";
 
     std::unique_ptr<uint8_t[]> again(new uint8_t[capacity]);
-    const reference::Result r = reference::Explode(blob.get() + 2, again.get(), static_cast<uint16_t>(length), capacity);
-    if (r.result != result) return "result " + std::to_string(int(result)) + ", reference " + std::to_string(int(r.result));
+    const reference::Result r =
+        reference::Explode(blob.get() + 2, again.get(), static_cast<uint16_t>(length), capacity);
+    if (r.result != result)
+        return "result " + std::to_string(int(result)) + ", reference " + std::to_string(int(r.result));
     if (r.produced != produced)
         return "produced " + std::to_string(produced) + ", reference " + std::to_string(r.produced);
     if (std::memcmp(destination.get(), again.get(), produced) != 0) return "bytes differ from the reference";
