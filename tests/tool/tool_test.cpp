@@ -82,6 +82,15 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+// Whether the tool's output has the message line "<dir>/<where>: error: ...<fragment>...".
+bool HasError(const std::string& output, const fs::path& dir, const std::string& where,
+              const std::string& fragment) {
+    const std::string prefix = dir.string() + "/" + where + ": error: ";
+    for (const std::string& l : Lines(output))
+        if (l.rfind(prefix, 0) == 0 && l.find(fragment) != std::string::npos) return true;
+    return false;
+}
+
 // Replaces line `number` (1-based) of a file; an empty replacement list deletes it.
 void SetLine(const fs::path& file, size_t number, const std::vector<std::string>& replacement) {
     std::vector<std::string> lines = Lines(ReadFile(file));
@@ -625,12 +634,9 @@ TEST_P(BrokenSources, NamesThePlaceAndTheFault) {
     c.breakIt(dir);
     const ToolRun run = RunTool("check " + dir.string());
     EXPECT_EQ(run.exitCode, 1) << run.output;
-    // The message line: "<dir>/<where>: error: ...<fragment>..."
-    const std::string prefix = dir.string() + "/" + c.where + ": error: ";
-    bool found = false;
-    for (const std::string& l : Lines(run.output))
-        if (l.rfind(prefix, 0) == 0 && l.find(c.fragment) != std::string::npos) found = true;
-    EXPECT_TRUE(found) << "expected " << prefix << "..." << c.fragment << "\ngot:\n" << run.output;
+    EXPECT_TRUE(HasError(run.output, dir, c.where, c.fragment))
+        << "expected " << c.where << ": error: ..." << c.fragment << "\ngot:\n"
+        << run.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BrokenSources, testing::Range<size_t>(0, BrokenCases().size()),
@@ -777,11 +783,9 @@ TEST(DiskmagToolCheck, GroupTotalsStayWithinWhatTheStatisticsPanelShows) {
             continue;
         }
         EXPECT_EQ(run.exitCode, 1) << run.output;
-        const std::string prefix = dir.string() + "/" + c.where + ": error: ";
-        bool found = false;
-        for (const std::string& l : Lines(run.output))
-            if (l.rfind(prefix, 0) == 0 && l.find(c.fragment) != std::string::npos) found = true;
-        EXPECT_TRUE(found) << "expected " << prefix << "..." << c.fragment << "\ngot:\n" << run.output;
+        EXPECT_TRUE(HasError(run.output, dir, c.where, c.fragment))
+            << "expected " << c.where << ": error: ..." << c.fragment << "\ngot:\n"
+            << run.output;
     }
 }
 
