@@ -2,6 +2,7 @@
 #include "platform/present.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -228,16 +229,6 @@ void RenderFourThree(std::vector<uint8_t>& rgb, int& width, int& height) {
 
 namespace {
 
-uint32_t Crc32(const uint8_t* data, size_t size) {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < size; ++i) {
-        crc ^= data[i];
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
 void PutBig32(uint8_t* p, uint32_t v) {
     p[0] = static_cast<uint8_t>(v >> 24);
     p[1] = static_cast<uint8_t>(v >> 16);
@@ -272,7 +263,7 @@ bool WritePng(const std::string& path, const std::vector<uint8_t>& rgb, int widt
     PutBig32(phys + 8, across);
     PutBig32(phys + 12, down);
     phys[16] = 0; // unit unknown: the values give the aspect only
-    PutBig32(phys + 17, Crc32(phys + 4, 4 + 9));
+    PutBig32(phys + 17, static_cast<uint32_t>(crc32(0L, phys + 4, 4 + 9))); // zlib, under libpng
     png.insert(png.begin() + kAfterHeader, phys, phys + sizeof phys);
     return WriteWhole(path, png.data(), png.size(), error);
 }
