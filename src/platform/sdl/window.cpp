@@ -95,6 +95,14 @@ void RestoreTitle() {
     }
 }
 
+// Creates an empty file of that name unless one exists; false with errno set otherwise.
+bool Reserve(const char* name) {
+    const int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
 // F12: the screen at its native size (with its pixels' shape recorded) under a name that is
 // not taken yet, and beside it the same at 4:3 as the window shows it. The title names them.
 void SaveScreenshot() {
@@ -102,13 +110,19 @@ void SaveScreenshot() {
         char name[32], wide[40];
         std::snprintf(name, sizeof name, "diskmag-%04d.png", n);
         std::snprintf(wide, sizeof wide, "diskmag-%04d-4x3.png", n);
-        const int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL, 0644);
-        if (fd < 0) {
+        // Both names are taken before either is written: neither overwrites an older file.
+        if (!Reserve(name)) {
             if (errno == EEXIST) continue;
             std::fprintf(stderr, "diskmag: cannot write a screen shot: %s\n", std::strerror(errno));
             return;
         }
-        ::close(fd);
+        if (!Reserve(wide)) {
+            const int err = errno;
+            ::unlink(name);
+            if (err == EEXIST) continue;
+            std::fprintf(stderr, "diskmag: cannot write a screen shot: %s\n", std::strerror(err));
+            return;
+        }
         std::string error;
         if (!SavePng(name, error) || !SavePngFourThree(wide, error)) {
             std::fprintf(stderr, "diskmag: %s\n", error.c_str());
