@@ -30,12 +30,16 @@ void Paint(Presenter& p, const uint8_t* indices, int w, int h, const uint32_t co
     SDL_GetRendererOutputSize(p.renderer, &outW, &outH);
     const Placement place = Place(outW, outH, w, h, integerScale);
     int kx = place.whole ? 1 : place.kx, ky = place.whole ? 1 : place.ky;
+    // Larger than the renderer takes (a huge window): the native frame, smoothed, without
+    // asking for the refused size again on every paint.
+    if (kx * w == p.refusedW && ky * h == p.refusedH) kx = ky = 1;
     if (!p.texture || p.textureW != kx * w || p.textureH != ky * h) {
         if (p.texture) SDL_DestroyTexture(p.texture);
         p.texture = SDL_CreateTexture(p.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                       kx * w, ky * h);
         if (!p.texture && (kx > 1 || ky > 1)) {
-            // Larger than the renderer takes (a huge window): the native frame, smoothed.
+            p.refusedW = kx * w;
+            p.refusedH = ky * h;
             kx = ky = 1;
             p.texture =
                 SDL_CreateTexture(p.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
@@ -67,6 +71,7 @@ void Destroy(Presenter& p) {
     if (p.texture) SDL_DestroyTexture(p.texture);
     p.texture = nullptr;
     p.textureW = p.textureH = p.frameW = p.frameH = 0;
+    p.refusedW = p.refusedH = 0;
     p.argb.clear();
     p.stale = true;
 }

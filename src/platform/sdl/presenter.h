@@ -15,8 +15,9 @@ struct Presenter {
     SDL_Texture* texture = nullptr; // what the renderer draws: the frame, enlarged or not
     int textureW = 0, textureH = 0;
     int frameW = 0, frameH = 0;
-    std::vector<uint32_t> argb; // the native frame through the colour table
-    bool stale = true;          // the texture does not hold argb yet
+    std::vector<uint32_t> argb;     // the native frame through the colour table
+    bool stale = true;              // the texture does not hold argb yet
+    int refusedW = 0, refusedH = 0; // an enlarged size the renderer would not take
 };
 
 // Paints the frame (w x h palette indices, colour: ARGB of each index) into the renderer's
