@@ -12,7 +12,9 @@
 
 #include <cctype>
 #include <cerrno>
+#include <map>
 #include <string>
+#include <utility>
 
 namespace pc {
 
@@ -21,6 +23,9 @@ namespace {
 // Where a file that the current directory does not hold is looked for when it is read, as DOS's
 // APPEND did: empty for nowhere, otherwise ending in '/'.
 std::string appendDirectory;
+CreatedFileHook createdFileHook = nullptr;
+// The files created through each open handle, for the hook (host names).
+std::map<int, std::string> createdFiles;
 
 struct SplitName {
     std::string dir; // "" for the current directory, otherwise ending in '/'
@@ -177,7 +182,9 @@ uint16_t DosErrorFromErrno(int err, bool writing) {
 }
 
 uint16_t FileCreate(const char* name, DosFile& f) {
-    return Open(name, Access::Create, f);
+    const uint16_t result = Open(name, Access::Create, f);
+    if (result == kDosOk && createdFileHook) createdFiles[f.handle] = HostName(name);
+    return result;
 }
 
 uint16_t FileOpen(const char* name, OpenMode mode, DosFile& f) {
@@ -197,6 +204,10 @@ std::string DataDirectoryBesideExecutable() {
     dir = dir.substr(0, dir.rfind('/') + 1) + "../share/diskmag";
     struct stat st;
     return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? dir : "";
+}
+
+void SetCreatedFileHook(CreatedFileHook hook) {
+    createdFileHook = hook;
 }
 
 void SetAppendDirectory(const std::string& directory) {
@@ -253,7 +264,13 @@ uint16_t FileClose(DosFile& f) {
     if (f.handle < 0) return kDosFileNotOpen;
     const int fd = f.handle;
     f.handle = -1;
+    std::string created;
+    if (const auto it = createdFiles.find(fd); it != createdFiles.end()) {
+        created = std::move(it->second);
+        createdFiles.erase(it);
+    }
     if (close(fd) != 0 && errno != EINTR) return DosErrorFromErrno(errno, true);
+    if (createdFileHook && !created.empty()) createdFileHook(created);
     return kDosOk;
 }
 

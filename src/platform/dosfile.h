@@ -57,6 +57,11 @@ std::string DataDirectoryBesideExecutable();
 // another process holds it. A directory that cannot be opened or locked is not locked.
 bool LockCurrentDirectory();
 
+// Called with the host name of each file the program created, once it has closed it (the
+// browser offers a saved review as a download). None by default.
+using CreatedFileHook = void (*)(const std::string& hostName);
+void SetCreatedFileHook(CreatedFileHook hook);
+
 // Maps a host errno value to its DOS error code (read failures give 100, write failures 101).
 uint16_t DosErrorFromErrno(int err, bool writing);
 

@@ -11,6 +11,10 @@
 // and the library's ProTracker loader is the one that reads it.
 #include "platform/player.h"
 
+#ifdef __EMSCRIPTEN__
+// libxmp's header includes this one inside its extern "C" block, where C++ templates cannot be.
+#include <emscripten.h>
+#endif
 #include <xmp.h>
 
 #include <algorithm>

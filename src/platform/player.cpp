@@ -2,6 +2,8 @@
 // from the current directory into memory that DOS has left beside the program.
 #include "platform/player.h"
 
+#include <algorithm>
+#include <cmath>
 #include <new>
 #include <string>
 #include <vector>
@@ -63,6 +65,16 @@ void PlayModule(uint16_t& result, uint16_t device, uint16_t sampleRate, uint16_t
 uint32_t ModuleMemoryFree() {
     const uint32_t cap = HeapCap();
     return cap >= kDosMemoryBesideProgram ? 0 : kDosMemoryBesideProgram - cap;
+}
+
+void RenderAudio(int16_t* out, uint32_t frames, uint32_t rate, uint16_t speakerFreq, double& phase) {
+    RenderModule(out, frames, rate);
+    if (speakerFreq == 0 || rate == 0) return;
+    for (uint32_t i = 0; i < frames; ++i) {
+        phase += double(speakerFreq) / rate;
+        if (phase >= 1.0) phase -= std::floor(phase);
+        out[i] = static_cast<int16_t>(std::clamp(out[i] + (phase < 0.5 ? 6000 : -6000), -32768, 32767));
+    }
 }
 
 uint32_t DeviceProbes() {

@@ -25,6 +25,10 @@ uint16_t StartModuleBytes(std::vector<uint8_t> bytes, uint16_t device, uint16_t 
 // from the audio thread while the program starts, stops or changes volumes.
 void RenderModule(int16_t* out, uint32_t frames, uint32_t rate);
 
+// What an audio output plays: the music as RenderModule gives it with the PC speaker's square
+// wave at `speakerFreq` Hz (0: off) on top. `phase` carries the wave from one call to the next.
+void RenderAudio(int16_t* out, uint32_t frames, uint32_t rate, uint16_t speakerFreq, double& phase);
+
 // Whether a module is loaded and running (also while muted).
 bool ModulePlaying();
 // The device the playing module was started on.

@@ -2,9 +2,9 @@
 """Keeps the program's folders in layers.
 
 Each folder of src/ has a rank; a file may include headers of its own folder and of folders
-ranked below it, never above it or beside it. The two platform backends are reached only by
-the executables in app/ (and by each other's nothing), and only the window backend includes
-SDL. The CMake libraries of src/ follow the same order, and the include graph of src/ has no
+ranked below it, never above it or beside it. The three platform backends are reached only
+by the executables in app/ (and by each other's nothing), only the window backend includes
+SDL, and nothing above the platform includes emscripten's headers. The CMake libraries of src/ follow the same order, and the include graph of src/ has no
 cycle. Prints every breach and exits 1 if there is one.
 
 usage: check_layers.py SOURCE_DIR
@@ -25,7 +25,7 @@ RANKS = {
     "frame": 7,
     "app": 8,
 }
-BACKENDS = ("platform/sdl", "platform/headless")
+BACKENDS = ("platform/sdl", "platform/headless", "platform/web")
 # Libraries built outside src/ that the program links: generated data and the backends.
 OUTSIDE_LIBRARIES = {"dm_builtin": "embedded", "dm_issuedata": "embedded"}
 
@@ -33,7 +33,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 
 
 def folder_of(path):
-    """'platform/sdl' or 'platform/headless' for a backend file, else the top folder."""
+    """'platform/sdl', 'platform/headless' or 'platform/web' for a backend file, else the top folder."""
     for b in BACKENDS:
         if path == b or path.startswith(b + "/"):
             return b
@@ -66,6 +66,8 @@ def check_includes(src, problems):
                 if bracket == "<":
                     if target.startswith("SDL") and own != "platform/sdl":
                         problems.append(f"{where}: includes <{target}> outside src/platform/sdl")
+                    if target.startswith("emscripten") and not own.startswith("platform"):
+                        problems.append(f"{where}: includes <{target}> outside src/platform")
                     continue
                 if "/" not in target:
                     # A header beside the file.

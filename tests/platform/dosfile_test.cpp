@@ -459,3 +459,34 @@ TEST_F(DosFiles, TheAppendDirectoryServesReadsOfPlainNames) {
     pc::SetAppendDirectory("");
     EXPECT_EQ(pc::FindFirst("SIDE.DAT"), pc::kDosNoMoreFiles);
 }
+
+namespace {
+std::vector<std::string> closedCreations;
+void RecordCreation(const std::string& name) {
+    closedCreations.push_back(name);
+}
+} // namespace
+
+// The hook hears of a created file once it is closed, complete, under its host name; files only
+// opened, creations that failed and closes that come after a failed create are not reported.
+TEST_F(DosFiles, TheCreatedFileHookHearsOfEachCreatedFileWhenItIsClosed) {
+    closedCreations.clear();
+    pc::SetCreatedFileHook(RecordCreation);
+    WriteFile("Review.rev", "old");
+    DosFile a, b, c;
+    ASSERT_EQ(pc::FileCreate("REVIEW.REV", a), 0); // the existing entry, found without regard to case
+    ASSERT_EQ(pc::FileWrite(a, "new text", 8), 0);
+    ASSERT_EQ(pc::FileOpen("DATA.TXT", OpenMode::ReadWrite, b), 0);
+    EXPECT_TRUE(closedCreations.empty()) << "nothing is reported while the file is open";
+    ASSERT_EQ(pc::FileClose(a), 0);
+    ASSERT_EQ(closedCreations, std::vector<std::string>{"Review.rev"});
+    std::ifstream saved("Review.rev", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), "new text") << "complete when reported";
+    ASSERT_EQ(pc::FileClose(b), 0);
+    EXPECT_EQ(pc::FileCreate("NODIR\\NEW.TXT", c), 3);
+    EXPECT_EQ(pc::FileClose(c), pc::kDosFileNotOpen);
+    EXPECT_EQ(closedCreations.size(), 1u) << "opened, and failed, files are not reported";
+    pc::SetCreatedFileHook(nullptr);
+    EXPECT_EQ(CreateCode("OTHER.REV"), 0);
+    EXPECT_EQ(closedCreations.size(), 1u) << "no hook, no report";
+}

@@ -3,12 +3,12 @@
 
 #include <cmath>
 
-#include "platform/sdl/scaling.h"
+#include "platform/scaling.h"
 
 namespace {
 
-using pc::sdl::Place;
-using pc::sdl::Placement;
+using pc::Place;
+using pc::Placement;
 
 struct Case {
     int frameW, frameH, outW, outH;
@@ -72,7 +72,7 @@ TEST(WindowPlacement, NeverCropsAndWholeFactorsStayNearFourThree) {
                     ASSERT_LE(p.dst.x + p.dst.w, outW) << what;
                     ASSERT_LE(p.dst.y + p.dst.h, outH) << what;
                     const double aspect = double(p.dst.w) / p.dst.h;
-                    ASSERT_LE(std::fabs(aspect * 3 / 4 - 1), p.whole ? pc::sdl::kWholeAspectTolerance : 0.01)
+                    ASSERT_LE(std::fabs(aspect * 3 / 4 - 1), p.whole ? pc::kWholeAspectTolerance : 0.01)
                         << what;
                     if (p.whole) {
                         ASSERT_EQ(p.dst.w, p.kx * m[0]) << what;

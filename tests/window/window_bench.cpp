@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/scaling.h"
 #include "platform/sdl/presenter.h"
-#include "platform/sdl/scaling.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ void PaintMinimal(SDL_Renderer* renderer, Minimal& m, const uint8_t* indices, in
     SDL_UpdateTexture(m.texture, nullptr, m.argb.data(), w * 4);
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer, &outW, &outH);
-    const pc::sdl::Rect r = pc::sdl::FourThree(outW, outH);
+    const pc::Rect r = pc::FourThree(outW, outH);
     const SDL_Rect dst{r.x, r.y, r.w, r.h};
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);

@@ -8,6 +8,10 @@
 // a click lets the program finish.
 #include "platform/headless/headless.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -242,6 +246,16 @@ int Start(int argc, char** argv) {
     return 0;
 }
 
+// Colours only on a terminal. Compiled for node, the C library always calls its output a
+// terminal: node itself knows.
+static bool OutputIsTerminal() {
+#ifdef __EMSCRIPTEN__
+    return EM_ASM_INT({ return require('tty').isatty(1) ? 1 : 0; }) != 0;
+#else
+    return isatty(STDOUT_FILENO) != 0;
+#endif
+}
+
 int Finish(int status, bool ended) {
     std::string error;
     if (!harness.options.consoleFile.empty() && !SaveConsoleTranscript(harness.options.consoleFile, error)) {
@@ -267,7 +281,7 @@ int Finish(int status, bool ended) {
             if (status == 0) status = end.status;
         }
     }
-    if (ended && Display().kind == DisplayKind::Text) PrintTextScreen(stdout, isatty(STDOUT_FILENO) != 0);
+    if (ended && Display().kind == DisplayKind::Text) PrintTextScreen(stdout, OutputIsTerminal());
     return status;
 }
 

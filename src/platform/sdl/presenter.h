@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/sdl/scaling.h"
+#include "platform/scaling.h"
 
 namespace pc::sdl {
 

@@ -16,13 +16,12 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/cp437.h"
+#include "platform/keys.h"
 #include "platform/machine.h"
 #include "platform/playerout.h"
 #include "platform/present.h"
+#include "platform/scaling.h"
 #include "platform/sdl/presenter.h"
-#include "platform/sdl/scaling.h"
-#include "platform/utf8.h"
 
 namespace pc::sdl {
 namespace {
@@ -159,10 +158,45 @@ void MouseAt(int x, int y) {
     SetMouseUnits(cx, dx);
 }
 
-uint8_t ScanCodeOfLetter(SDL_Keycode sym) {
-    static const uint8_t kScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                      49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-    return kScan[sym - SDLK_a];
+// The SDL key for the shared key table.
+HostKey HostKeyOf(SDL_Keycode sym) {
+    struct Named {
+        SDL_Keycode sym;
+        HostKey key;
+    };
+    static const Named kNamed[] = {
+        {SDLK_UP, HostKey::Up},
+        {SDLK_DOWN, HostKey::Down},
+        {SDLK_LEFT, HostKey::Left},
+        {SDLK_RIGHT, HostKey::Right},
+        {SDLK_PAGEUP, HostKey::PageUp},
+        {SDLK_PAGEDOWN, HostKey::PageDown},
+        {SDLK_HOME, HostKey::Home},
+        {SDLK_END, HostKey::End},
+        {SDLK_INSERT, HostKey::Insert},
+        {SDLK_DELETE, HostKey::Delete},
+        {SDLK_F1, HostKey::F1},
+        {SDLK_F2, HostKey::F2},
+        {SDLK_F3, HostKey::F3},
+        {SDLK_F4, HostKey::F4},
+        {SDLK_F5, HostKey::F5},
+        {SDLK_F6, HostKey::F6},
+        {SDLK_F7, HostKey::F7},
+        {SDLK_F8, HostKey::F8},
+        {SDLK_F9, HostKey::F9},
+        {SDLK_F10, HostKey::F10},
+        {SDLK_F11, HostKey::F11},
+        {SDLK_RETURN, HostKey::Enter},
+        {SDLK_KP_ENTER, HostKey::Enter},
+        {SDLK_ESCAPE, HostKey::Escape},
+        {SDLK_BACKSPACE, HostKey::Backspace},
+        {SDLK_TAB, HostKey::Tab},
+        {SDLK_PAUSE, HostKey::Pause},
+        {SDLK_CANCEL, HostKey::Cancel},
+    };
+    for (const Named& n : kNamed)
+        if (n.sym == sym) return n.key;
+    return sym >= SDLK_a && sym <= SDLK_z ? HostKey::Letter : HostKey::Other;
 }
 
 void KeyDown(const SDL_KeyboardEvent& key) {
@@ -180,54 +214,11 @@ void KeyDown(const SDL_KeyboardEvent& key) {
         SaveScreenshot();
         return;
     }
-    if ((mod & KMOD_CTRL) && (sym == SDLK_PAUSE || sym == SDLK_CANCEL || sym == SDLK_c)) {
-        RequestBreak();
-        W.suppressText = true;
-        return;
-    }
-    struct Extended {
-        SDL_Keycode sym;
-        uint8_t scan;
-    };
-    static const Extended kExtended[] = {
-        {SDLK_UP, 72},       {SDLK_DOWN, 80}, {SDLK_LEFT, 75}, {SDLK_RIGHT, 77},  {SDLK_PAGEUP, 73},
-        {SDLK_PAGEDOWN, 81}, {SDLK_HOME, 71}, {SDLK_END, 79},  {SDLK_INSERT, 82}, {SDLK_DELETE, 83},
-        {SDLK_F1, 59},       {SDLK_F2, 60},   {SDLK_F3, 61},   {SDLK_F4, 62},     {SDLK_F5, 63},
-        {SDLK_F6, 64},       {SDLK_F7, 65},   {SDLK_F8, 66},   {SDLK_F9, 67},     {SDLK_F10, 68},
-        {SDLK_F11, 133},
-    };
-    for (const Extended& e : kExtended)
-        if (e.sym == sym) {
-            PushExtendedKey(e.scan);
-            return;
-        }
-    switch (sym) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        PushKey(13);
-        return;
-    case SDLK_ESCAPE:
-        PushKey(27);
-        return;
-    case SDLK_BACKSPACE:
-        PushKey(8);
-        return;
-    case SDLK_TAB:
-        if (mod & KMOD_SHIFT)
-            PushExtendedKey(15);
-        else
-            PushKey(9);
-        return;
-    default:
-        break;
-    }
-    if (sym >= SDLK_a && sym <= SDLK_z && (mod & (KMOD_ALT | KMOD_CTRL))) {
-        if (mod & KMOD_ALT)
-            PushExtendedKey(ScanCodeOfLetter(sym));
-        else
-            PushKey(static_cast<uint8_t>(sym - SDLK_a + 1));
-        W.suppressText = true;
-    }
+    const HostKey host = HostKeyOf(sym);
+    const char letter = host == HostKey::Letter ? static_cast<char>(sym) : 0;
+    const KeyModifiers mods{(mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0};
+    // Keys that went in as keys or combinations send no text of their own.
+    if (PressHostKey(host, letter, mods) && (mods.alt || mods.ctrl)) W.suppressText = true;
 }
 
 void TextInput(const char* utf8) {
@@ -235,14 +226,7 @@ void TextInput(const char* utf8) {
         W.suppressText = false;
         return;
     }
-    // Deliver each character as its code page 437 byte; malformed UTF-8 gives no key.
-    const std::string_view text(utf8);
-    for (size_t pos = 0; pos < text.size();) {
-        char32_t cp = 0;
-        if (!DecodeUtf8(text, pos, cp)) continue;
-        const int b = UnicodeToCp437(cp);
-        if (b >= 0x20) PushKey(static_cast<uint8_t>(b));
-    }
+    TypeHostText(utf8);
 }
 
 void Handle(const SDL_Event& e) {
@@ -307,16 +291,8 @@ void WaitUntil(uint64_t deadline, bool untilEvent, bool compared) {
 
 // The audio thread: the module player's music with the speaker's square wave on top.
 void AudioCallback(void*, Uint8* stream, int len) {
-    int16_t* out = reinterpret_cast<int16_t*>(stream);
-    const int n = len / 2;
-    RenderModule(out, static_cast<uint32_t>(n), static_cast<uint32_t>(W.audioRate));
-    const uint16_t freq = W.speakerFreq.load();
-    if (freq == 0) return;
-    for (int i = 0; i < n; ++i) {
-        W.phase += double(freq) / W.audioRate;
-        if (W.phase >= 1.0) W.phase -= std::floor(W.phase);
-        out[i] = static_cast<int16_t>(std::clamp(out[i] + (W.phase < 0.5 ? 6000 : -6000), -32768, 32767));
-    }
+    RenderAudio(reinterpret_cast<int16_t*>(stream), static_cast<uint32_t>(len / 2),
+                static_cast<uint32_t>(W.audioRate), W.speakerFreq.load(), W.phase);
 }
 
 // Runs open with standard error sent to /dev/null: the audio libraries under SDL print pages

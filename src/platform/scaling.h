@@ -1,9 +1,9 @@
-// Where the window shows the frame: every mode fills a 4:3 picture, so its pixels are not
-// square (the 360x480 layout's are 16:9 wide, 320x200's and 640x400's 5:6 tall). No SDL here:
-// the choice is plain arithmetic on sizes.
+// Where the window and the page show the frame: every mode fills a 4:3 picture, so its pixels
+// are not square (the 360x480 layout's are 16:9 wide, 320x200's and 640x400's 5:6 tall). No
+// host library here: the choice is plain arithmetic on sizes.
 #pragma once
 
-namespace pc::sdl {
+namespace pc {
 
 struct Rect {
     int x = 0, y = 0, w = 0, h = 0;
@@ -28,4 +28,4 @@ Rect FourThree(int outW, int outH);
 // whole factors qualify (the area is too small or too narrow), the default.
 Placement Place(int outW, int outH, int w, int h, bool integerScale);
 
-} // namespace pc::sdl
+} // namespace pc

@@ -1,10 +1,10 @@
 // Where the window shows the frame.
-#include "platform/sdl/scaling.h"
+#include "platform/scaling.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace pc::sdl {
+namespace pc {
 
 Rect FourThree(int outW, int outH) {
     Rect r;
@@ -71,4 +71,4 @@ Placement Place(int outW, int outH, int w, int h, bool integerScale) {
     return p;
 }
 
-} // namespace pc::sdl
+} // namespace pc

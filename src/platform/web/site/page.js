@@ -1,0 +1,274 @@
+// The page around the magazine: loads the side files and the program, gives the program the
+// page's keys, pointer and touches, shows its frames, plays its sound and offers its saved
+// files as downloads. The program runs in the page's own thread; every wait of its returns to
+// the browser (wait() below), so an idle magazine costs a timer at each refresh and nothing else.
+'use strict';
+(function () {
+  const SIDE_FILES = ['VOK93-10.DAT', 'VOK93-10.MUS'];
+  const stage = document.getElementById('stage');
+  const screen = document.getElementById('screen');
+  const screenContext = screen.getContext('2d', { alpha: false });
+  const frame = document.createElement('canvas'); // the frame at its native size
+  const frameContext = frame.getContext('2d');
+  const fullButton = document.getElementById('full');
+  const hint = document.getElementById('hint');
+  const message = document.getElementById('message');
+
+  let wakeUp = null; // resolves the program's current wait
+  let waitTimer = 0;
+  let eventPending = false;
+  let running = false;
+  let audio = null; // { context, node } once a gesture allowed sound
+  let soundWanted = false;
+
+  // Lets a waiting program run again because something happened.
+  function poke() {
+    if (wakeUp) {
+      const resolve = wakeUp;
+      wakeUp = null;
+      clearTimeout(waitTimer);
+      resolve(1);
+    } else {
+      eventPending = true;
+    }
+  }
+
+  function fail(text) {
+    message.textContent = text;
+    message.hidden = false;
+  }
+
+  const dm = {
+    // The frame (RGBA bytes, w x h) as kx by ky whole multiples, stretched by the page to the
+    // rectangle (x, y, rw, rh) of device pixels.
+    show(rgba, w, h, kx, ky, x, y, rw, rh) {
+      if (frame.width !== w || frame.height !== h) {
+        frame.width = w;
+        frame.height = h;
+      }
+      frameContext.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, w * h * 4), w, h), 0, 0);
+      if (screen.width !== kx * w || screen.height !== ky * h) {
+        screen.width = kx * w;
+        screen.height = ky * h;
+      }
+      screenContext.imageSmoothingEnabled = false;
+      screenContext.drawImage(frame, 0, 0, kx * w, ky * h);
+      const ratio = window.devicePixelRatio || 1;
+      const style = screen.style;
+      style.left = x / ratio + 'px';
+      style.top = y / ratio + 'px';
+      style.width = rw / ratio + 'px';
+      style.height = rh / ratio + 'px';
+      dm.shown = { w: w, h: h, kx: kx, ky: ky, frames: (dm.shown ? dm.shown.frames : 0) + 1 };
+    },
+
+    // Resolves with 0 after ms milliseconds (never for a negative ms), or at once with 1 when
+    // input arrives.
+    wait(ms) {
+      if (eventPending) {
+        eventPending = false;
+        return Promise.resolve(1);
+      }
+      dm.waitingForInput = ms < 0;
+      return new Promise(function (resolve) {
+        wakeUp = function (v) {
+          dm.waitingForInput = false;
+          resolve(v);
+        };
+        if (ms >= 0) {
+          waitTimer = setTimeout(function () {
+            wakeUp = null;
+            resolve(0);
+          }, ms);
+        }
+      });
+    },
+
+    download(name, bytes) {
+      const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+      const link = document.createElement('a');
+      link.href = url;
+      link.download = name;
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+      dm.downloads.push(name);
+    },
+    downloads: [],
+    idlePolls: 0,
+    waitingForInput: false, // the program waits for input and nothing else
+    audioPeak: 0, // the loudest sample of the latest block the page played
+    audioState() { return audio ? audio.context.state : 'none'; },
+
+    // Sound runs only while there is something to hear.
+    sound(wanted) {
+      soundWanted = !!wanted;
+      if (!audio) return;
+      if (soundWanted) audio.context.resume();
+      else audio.context.suspend();
+    },
+
+    ended(text, code) {
+      running = false;
+      document.getElementById('closing').textContent = text;
+      stage.hidden = true;
+      document.getElementById('bar').hidden = true;
+      document.getElementById('end').hidden = false;
+      if (document.fullscreenElement) document.exitFullscreen();
+      dm.exitCode = code;
+      document.getElementById('again').focus();
+    },
+  };
+
+  // Browsers start sound only after a gesture: the first key or press does it, and the
+  // program never waits for it.
+  function startAudio() {
+    if (audio) return;
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    try {
+      const context = new Context();
+      const node = context.createScriptProcessor(2048, 0, 1);
+      node.onaudioprocess = function (e) {
+        const out = e.outputBuffer.getChannelData(0);
+        if (!running) {
+          out.fill(0);
+          return;
+        }
+        const at = Module._dm_web_audio(out.length, context.sampleRate) >> 1;
+        const samples = Module.HEAP16;
+        let peak = 0;
+        for (let i = 0; i < out.length; ++i) {
+          const v = samples[at + i];
+          out[i] = v / 32768;
+          if (v > peak) peak = v;
+          else if (-v > peak) peak = -v;
+        }
+        dm.audioPeak = peak;
+      };
+      node.connect(context.destination);
+      audio = { context: context, node: node };
+      dm.sound(soundWanted);
+    } catch (e) {
+      audio = null;
+    }
+  }
+
+  function resize() {
+    const ratio = window.devicePixelRatio || 1;
+    if (running) {
+      Module._dm_web_resize(Math.round(window.innerWidth * ratio), Math.round(window.innerHeight * ratio));
+      poke();
+    }
+  }
+
+  const keyNames = new TextEncoder();
+  function writeName(text, at) {
+    const bytes = keyNames.encode(text).subarray(0, 63);
+    Module.HEAPU8.set(bytes, at);
+    Module.HEAPU8[at + bytes.length] = 0;
+  }
+
+  function onKey(e) {
+    if (!running) return;
+    startAudio();
+    if (e.key === 'Enter' && e.altKey) {
+      toggleFullScreen();
+      e.preventDefault();
+      return;
+    }
+    const names = Module._dm_web_key_names();
+    writeName(e.key, names);
+    writeName(e.code || '', names + 64);
+    const mods = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0);
+    if (Module._dm_web_key(names, names + 64, mods)) {
+      e.preventDefault();
+      poke();
+    }
+  }
+
+  function pointer(e, press) {
+    if (!running) return;
+    const ratio = window.devicePixelRatio || 1;
+    Module._dm_web_pointer(e.clientX * ratio, e.clientY * ratio, press ? 1 : 0);
+    poke();
+  }
+
+  function toggleFullScreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+      return;
+    }
+    const page = document.documentElement;
+    if (!page.requestFullscreen) return;
+    page.requestFullscreen().then(function () {
+      // Esc is the magazine's Back key: where the browser lets the page keep it, leaving full
+      // screen takes a long press of Esc.
+      if (navigator.keyboard && navigator.keyboard.lock) return navigator.keyboard.lock(['Escape']);
+    }).catch(function () {});
+  }
+
+  function updateHint() {
+    if (!document.fullscreenElement) hint.textContent = '';
+    else if (navigator.keyboard && navigator.keyboard.lock) hint.textContent = 'Hold Esc to leave full screen';
+    else hint.textContent = 'Esc leaves full screen';
+  }
+
+  window.addEventListener('keydown', onKey);
+  stage.addEventListener('pointermove', function (e) { pointer(e, false); });
+  stage.addEventListener('pointerdown', function (e) {
+    if (e.button !== 0) return;
+    startAudio();
+    pointer(e, true);
+    e.preventDefault();
+  });
+  stage.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+  window.addEventListener('resize', resize);
+  document.addEventListener('fullscreenchange', function () {
+    updateHint();
+    resize();
+  });
+  fullButton.addEventListener('click', function () {
+    startAudio();
+    toggleFullScreen();
+    fullButton.blur();
+  });
+  document.getElementById('again').addEventListener('click', function () { location.reload(); });
+
+  // The side files, fetched while the program loads; a missing one is missing for the
+  // program too (it plays no music or shows no screen shots, as it would without the file).
+  const sideFiles = Promise.all(SIDE_FILES.map(function (name) {
+    return fetch(name).then(function (r) { return r.ok ? r.arrayBuffer() : null; })
+      .then(function (b) { return { name: name, bytes: b ? new Uint8Array(b) : null }; })
+      .catch(function () { return { name: name, bytes: null }; });
+  }));
+
+  const Module = window.Module = {
+    dm: dm,
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.error(text); },
+    onAbort: function (what) {
+      running = false;
+      fail('The magazine stopped: ' + what);
+    },
+    onRuntimeInitialized: function () {
+      sideFiles.then(function (files) {
+        const FS = Module.FS;
+        FS.mkdir('/issue');
+        FS.chdir('/issue');
+        files.forEach(function (f) { if (f.bytes) FS.writeFile(f.name, f.bytes); });
+        running = true;
+        resize();
+        screen.focus();
+        Module.callMain([]);
+      });
+    },
+  };
+
+  const script = document.createElement('script');
+  script.src = 'diskmag-web.js';
+  script.onerror = function () { fail('The magazine could not be loaded (diskmag-web.js).'); };
+  document.body.appendChild(script);
+  window.diskmag = dm; // for the tests and the curious
+})();

@@ -1,0 +1,262 @@
+// The browser build in Debian's Chromium: the magazine read the way a reader reads it, each
+// screen compared pixel for pixel with the native headless runner's dump of the same state,
+// the saved review compared byte for byte with the native program's file, the closing lines
+// with the native text screen, sound started, and not one error on the console.
+//
+// usage: node site_test.js URL NATIVE_HEADLESS WORK_DIR
+'use strict';
+const assert = require('assert');
+const fs = require('fs');
+const path = require('path');
+const { execFileSync } = require('child_process');
+const puppeteer = require('puppeteer-core');
+
+const [url, nativeHeadless, workDir] = process.argv.slice(2);
+if (!url || !nativeHeadless || !workDir) {
+  console.error('usage: node site_test.js URL NATIVE_HEADLESS WORK_DIR');
+  process.exit(2);
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// The reading, step by step. A key is pressed once the program has made an idle poll since the
+// previous one (it then waits for input, as the headless runner's script waits); a dump names a
+// state that the native run captures and the page must show.
+const KEYS = { ArrowUp: 'Up', ArrowDown: 'Down', Enter: 'Enter', ' ': 'Space', PageDown: 'PgDn', Escape: 'Esc', E: 'E' };
+const READING = [
+  { dump: 'music' },
+  { keys: ['ArrowUp', 'Enter'] }, // "No Music"
+  { keys: [' '] }, // the title picture ends
+  { pointer: [0, 0] },
+  { dump: 'main' },
+  // A review of the first group, paged and saved.
+  { keys: ['Enter', 'Enter', 'Enter'] },
+  { dump: 'review1' },
+  { keys: ['PageDown'] },
+  { dump: 'review2' },
+  { keys: ['E'], saved: true },
+  { keys: ['Escape', 'Escape', 'Escape'] },
+  // Other Reviews, item seven: a screen shot.
+  { keys: ['ArrowDown', 'Enter', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter'] },
+  { dump: 'shot' },
+  { keys: [' '] },
+  { dump: 'other' },
+  { keys: ['Escape'] },
+  // An article of the general notes, two pages.
+  { keys: ['ArrowDown', 'Enter', 'Enter'] },
+  { dump: 'article1' },
+  { keys: ['PageDown'] },
+  { dump: 'article2' },
+  { keys: ['Escape', 'Escape'] },
+  // Both ranking charts.
+  { keys: ['ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter', 'Enter'] },
+  { dump: 'meggage' },
+  { keys: ['Escape', 'ArrowDown', 'Enter'] },
+  { dump: 'score' },
+  { keys: ['Escape', 'Escape'] },
+  { pointer: [0, 0] },
+  { dump: 'main-again' },
+  { keys: ['Escape'], ends: true }, // quit
+];
+
+// The same reading as a script for the native headless runner, run in a fresh directory.
+function runNative(steps, dir) {
+  fs.rmSync(dir, { recursive: true, force: true });
+  fs.mkdirSync(dir, { recursive: true });
+  const lines = [];
+  for (const s of steps) {
+    if (s.keys) for (const k of s.keys) lines.push('key ' + KEYS[k]);
+    if (s.pointer) lines.push('point ' + s.pointer[0] + ' ' + s.pointer[1], 'wait 20');
+    if (s.dump) lines.push('dump ' + s.dump);
+  }
+  fs.writeFileSync(path.join(dir, 'script.txt'), lines.join('\n') + '\n');
+  for (const side of ['VOK93-10.DAT', 'VOK93-10.MUS'])
+    fs.copyFileSync(path.join(path.dirname(nativeHeadless), 'run', side), path.join(dir, side));
+  const stdout = execFileSync(nativeHeadless, ['script.txt'], { cwd: dir, encoding: 'utf8' });
+  return { dir, stdout };
+}
+
+function readDump(dir, name) {
+  const pgm = fs.readFileSync(path.join(dir, name + '.pgm'));
+  const header = pgm.toString('latin1', 0, 32).match(/^P5\s+(\d+)\s+(\d+)\s+255\s/);
+  assert(header, name + '.pgm is a P5 picture');
+  const w = Number(header[1]), h = Number(header[2]);
+  return { w, h, index: pgm.subarray(header[0].length), pal: fs.readFileSync(path.join(dir, name + '.pal')) };
+}
+
+// Compares the page's canvas with a dump: every canvas pixel is the frame pixel it enlarges,
+// converted through the dump's palette as the DAC converts it. Returns null or what differs.
+async function canvasDiffers(page, dump) {
+  return page.evaluate((w, h, index64, pal64) => {
+    const shown = window.diskmag.shown;
+    if (!shown) return 'nothing shown yet';
+    if (shown.w !== w || shown.h !== h) return `the frame is ${shown.w}x${shown.h}, not ${w}x${h}`;
+    const screen = document.getElementById('screen');
+    const data = screen.getContext('2d').getImageData(0, 0, screen.width, screen.height).data;
+    const index = Uint8Array.from(atob(index64), (c) => c.charCodeAt(0));
+    const pal = Uint8Array.from(atob(pal64), (c) => c.charCodeAt(0));
+    const level = (v) => (v << 2) | (v >> 4);
+    let wrong = 0, first = '';
+    for (let y = 0; y < screen.height; ++y)
+      for (let x = 0; x < screen.width; ++x) {
+        const i = index[Math.floor(y / shown.ky) * w + Math.floor(x / shown.kx)];
+        const at = (y * screen.width + x) * 4;
+        for (let c = 0; c < 3; ++c)
+          if (data[at + c] !== level(pal[3 * i + c])) {
+            if (!wrong) first = `canvas (${x}, ${y}) channel ${c} is ${data[at + c]}, not ${level(pal[3 * i + c])}`;
+            ++wrong;
+            break;
+          }
+      }
+    return wrong ? `${wrong} pixels differ; first: ${first}` : null;
+  }, dump.w, dump.h, dump.index.toString('base64'), dump.pal.toString('base64'));
+}
+
+async function idlePolls(page) {
+  return page.evaluate(() => window.diskmag.idlePolls || 0);
+}
+
+// Waits until the program has polled for input since `since`: it has taken every key so far.
+async function waitForPoll(page, since, what) {
+  try {
+    await page.waitForFunction((n) => (window.diskmag.idlePolls || 0) > n, { timeout: 30000, polling: 20 }, since);
+  } catch (e) {
+    throw new Error('the program never waited for input after ' + what);
+  }
+}
+
+async function waitForInputWait(page) {
+  await page.waitForFunction(() => window.diskmag.waitingForInput, { timeout: 30000, polling: 20 });
+}
+
+async function expectScreen(page, dir, name) {
+  const dump = readDump(dir, name);
+  let why = null;
+  for (const start = Date.now(); Date.now() - start < 15000; await sleep(100)) {
+    why = await canvasDiffers(page, dump);
+    if (!why) return;
+  }
+  throw new Error(`the page's ${name} screen differs from the native dump: ${why}`);
+}
+
+async function waitForFile(dir, name) {
+  const file = path.join(dir, name);
+  for (const start = Date.now(); Date.now() - start < 15000; await sleep(100))
+    if (fs.existsSync(file) && !fs.existsSync(file + '.crdownload')) return fs.readFileSync(file);
+  throw new Error(`no download named ${name} arrived`);
+}
+
+let failures = 0;
+async function check(name, body) {
+  try {
+    await body();
+    console.log('ok - ' + name);
+  } catch (e) {
+    ++failures;
+    console.log('not ok - ' + name + '\n  ' + String(e && e.stack ? e.stack : e).split('\n').join('\n  '));
+  }
+}
+
+(async () => {
+  const native = runNative(READING, path.join(workDir, 'native'));
+  const saved = fs.readdirSync(native.dir).filter((f) => f.endsWith('.REV'));
+  assert.strictEqual(saved.length, 1, 'the native run saves one review');
+
+  const downloads = path.join(workDir, 'downloads');
+  fs.rmSync(downloads, { recursive: true, force: true });
+  fs.mkdirSync(downloads, { recursive: true });
+  const browser = await puppeteer.launch({
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--window-size=960,720'],
+  });
+  const errors = [];
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 960, height: 720 });
+    page.on('console', (m) => { if (m.type() === 'error') errors.push('console: ' + m.text()); });
+    page.on('pageerror', (e) => errors.push('page: ' + e.message));
+    const cdp = await browser.target().createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    await page.goto(url);
+
+    await check('the detection screen comes first, in text mode', async () => {
+      // Until the detection lines are on it; every frame until then is the text screen.
+      const seen = await page.waitForFunction(() => {
+        const shown = window.diskmag.shown;
+        if (!shown) return false;
+        if (shown.w !== 640 || shown.h !== 400) return { w: shown.w, h: shown.h };
+        const s = document.getElementById('screen');
+        const d = s.getContext('2d').getImageData(0, 0, s.width, s.height).data;
+        let lit = 0;
+        for (let i = 0; i < d.length; i += 4) if (d[i] | d[i + 1] | d[i + 2]) ++lit;
+        return lit > 2000 ? { w: 640, h: 400, lit: lit } : false;
+      }, { timeout: 30000, polling: 10 });
+      const frame = await seen.jsonValue();
+      assert.deepStrictEqual([frame.w, frame.h], [640, 400], 'the detection screen is the text screen');
+    });
+    await waitForPoll(page, 0, 'the start');
+
+    for (const step of READING) {
+      if (step.keys) {
+        for (const key of step.keys) {
+          const before = await idlePolls(page);
+          await page.keyboard.press(key);
+          if (!step.ends) await waitForPoll(page, before, key);
+        }
+        if (step.saved) {
+          await check('the saved review is a download equal to the native file', async () => {
+            const bytes = await waitForFile(downloads, saved[0]);
+            assert(Buffer.compare(bytes, fs.readFileSync(path.join(native.dir, saved[0]))) === 0,
+              `${saved[0]} differs from the native program's`);
+          });
+        }
+      }
+      if (step.pointer) {
+        const place = await page.evaluate(() => {
+          const r = document.getElementById('screen').getBoundingClientRect();
+          return { x: r.left, y: r.top, w: r.width, h: r.height };
+        });
+        // Once the program waits for input alone (a screen being built may still re-centre
+        // the pointer), from elsewhere, so that the page sees a move even when the host
+        // pointer is there already.
+        await waitForInputWait(page);
+        await page.mouse.move(place.x + place.w / 2, place.y + place.h / 2);
+        await waitForInputWait(page);
+        const before = await idlePolls(page);
+        await page.mouse.move(place.x + (step.pointer[0] + 0.5) * place.w / 360, place.y + (step.pointer[1] + 0.5) * place.h / 480);
+        await waitForPoll(page, before, 'the pointer move');
+      }
+      if (step.dump) await check(`the ${step.dump} screen equals the native dump pixel for pixel`, () => expectScreen(page, native.dir, step.dump));
+    }
+
+    await check('the end shows the closing lines the native program leaves, and a new start', async () => {
+      await page.waitForFunction(() => !document.getElementById('end').hidden, { timeout: 15000 });
+      const text = await page.evaluate(() => document.getElementById('closing').textContent);
+      assert.strictEqual(text, native.stdout);
+      assert.strictEqual(await page.evaluate(() => window.diskmag.exitCode), 0);
+    });
+
+    await check('started again, the Sound Blaster plays the music', async () => {
+      await page.click('#again');
+      await page.waitForFunction(() => window.diskmag.shown && window.diskmag.shown.w === 360, { timeout: 30000 });
+      await waitForPoll(page, 0, 'the new start');
+      await page.keyboard.press('Enter'); // Sound Blaster
+      await page.waitForFunction(() => window.diskmag.audioPeak > 3000, { timeout: 20000, polling: 100 });
+      const state = await page.evaluate(() => window.diskmag.audioState());
+      assert.strictEqual(state, 'running');
+    });
+
+    await check('no error reached the console', async () => {
+      assert.deepStrictEqual(errors, []);
+    });
+  } finally {
+    await browser.close();
+  }
+  if (failures) {
+    console.log(`${failures} check(s) failed`);
+    process.exit(1);
+  }
+})().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
