@@ -70,6 +70,7 @@ TEST(Lifecycle, EscAtTheMusicMenuEndsWithTheClosingLines) {
 int otherMagazine = -1;
 
 TEST(Lifecycle, ASecondMagazineInTheSameDirectoryEndsBeforeItStarts) {
+    const NativeOnly lock("the lock is the host's flock on the directory, which node's file system lacks");
     const RunResult run = RunMagazine("key Esc\n", {}, [](const fs::path& dir) {
         std::ofstream(dir / "REZUDURU.IDX") << "the other magazine's index";
         otherMagazine = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -6,6 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -78,8 +81,13 @@ std::vector<std::string> RunResult::RunDirEntries() const {
     return names;
 }
 
-RunResult RunMagazine(const std::string& script, const std::vector<std::string>& options,
-                      void (*prepare)(const fs::path& runDir), uint64_t fileSizeLimit) {
+namespace {
+
+// One run of a headless program (command: the program and its first arguments) in a fresh
+// directory.
+RunResult RunOnce(const std::vector<std::string>& command, const std::string& script,
+                  const std::vector<std::string>& options, void (*prepare)(const fs::path& runDir),
+                  uint64_t fileSizeLimit) {
     RunResult run;
     const fs::path base = FreshDirectory();
     run.runDir = base / "run";
@@ -102,7 +110,7 @@ RunResult RunMagazine(const std::string& script, const std::vector<std::string>&
     const fs::path stdoutPath = run.outDir / "stdout.txt";
     const fs::path stderrPath = run.outDir / "stderr.txt";
 
-    std::vector<std::string> args = {DM_HEADLESS};
+    std::vector<std::string> args = command;
     args.insert(args.end(), options.begin(), options.end());
     args.insert(args.end(), {"--console", consolePath.string(), scriptPath.string()});
     std::vector<char*> argv;
@@ -124,7 +132,7 @@ RunResult RunMagazine(const std::string& script, const std::vector<std::string>&
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
         }
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        execv(argv[0], argv.data());
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     int status = 0;
@@ -134,6 +142,71 @@ RunResult RunMagazine(const std::string& script, const std::vector<std::string>&
     run.standardOutput = ReadFile(stdoutPath);
     run.standardError = ReadFile(stderrPath);
     return run;
+}
+
+// Every regular file under dir, by its path relative to dir.
+std::vector<std::string> FilesUnder(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+        if (e.is_regular_file()) names.push_back(fs::relative(e.path(), dir).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The run's own directory names replaced, so that two runs' texts can be compared.
+std::string WithoutBase(std::string text, const RunResult& run) {
+    const std::string base = run.runDir.parent_path().string();
+    for (size_t at; (at = text.find(base)) != std::string::npos;)
+        text.replace(at, base.size(), "BASE");
+    return text;
+}
+
+// The twin (the same runner built for another machine) must leave exactly what the native
+// runner left: the exit status, standard output and error, every capture and every file in the
+// run directory, byte for byte.
+void ExpectSameRun(const RunResult& native, const RunResult& twin, const std::string& script) {
+    const std::string where = "the twin runner differs from the native one on the script:\n" + script;
+    EXPECT_EQ(twin.status, native.status) << where;
+    EXPECT_EQ(WithoutBase(twin.standardOutput, twin), WithoutBase(native.standardOutput, native)) << where;
+    EXPECT_EQ(WithoutBase(twin.standardError, twin), WithoutBase(native.standardError, native)) << where;
+    for (const auto& [a, b] :
+         {std::pair{native.runDir, twin.runDir}, std::pair{native.outDir, twin.outDir}}) {
+        const std::vector<std::string> names = FilesUnder(a);
+        EXPECT_EQ(FilesUnder(b), names) << where;
+        for (const std::string& name : names) {
+            if (name == "script.txt" || name == "stdout.txt" || name == "stderr.txt") continue;
+            EXPECT_TRUE(fs::exists(b / name) && ReadFile(a / name) == ReadFile(b / name))
+                << name << " is not the same file; " << where;
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+int nativeOnly = 0;
+} // namespace
+
+NativeOnly::NativeOnly(const char*) {
+    ++nativeOnly;
+}
+NativeOnly::~NativeOnly() {
+    --nativeOnly;
+}
+
+RunResult RunMagazine(const std::string& script, const std::vector<std::string>& options,
+                      void (*prepare)(const fs::path& runDir), uint64_t fileSizeLimit) {
+    RunResult native = RunOnce({DM_HEADLESS}, script, options, prepare, fileSizeLimit);
+    // DM_TWIN_HEADLESS names the runner compiled to WebAssembly (diskmag-headless.js): each
+    // script then runs under node as well, and both runs must agree.
+    if (const char* twin = std::getenv("DM_TWIN_HEADLESS"); twin && *twin && nativeOnly == 0) {
+        const RunResult other =
+            RunOnce({"node", "--no-experimental-fetch", twin}, script, options, prepare, fileSizeLimit);
+        ExpectSameRun(native, other, script);
+        std::error_code ignored;
+        fs::remove_all(other.runDir.parent_path(), ignored);
+    }
+    return native;
 }
 
 std::string ClosingTranscript() {

@@ -32,6 +32,15 @@ RunResult RunMagazine(const std::string& script, const std::vector<std::string>&
                       void (*prepare)(const std::filesystem::path& runDir) = nullptr,
                       uint64_t fileSizeLimit = 0);
 
+// While one lives, RunMagazine runs the native runner only, not its twin (DM_TWIN_HEADLESS):
+// for a run that depends on something the twin's host does not offer, named in `why`.
+struct NativeOnly {
+    explicit NativeOnly(const char* why);
+    ~NativeOnly();
+    NativeOnly(const NativeOnly&) = delete;
+    NativeOnly& operator=(const NativeOnly&) = delete;
+};
+
 // The closing lines as the console transcript shows them.
 std::string ClosingTranscript();
 

@@ -54,7 +54,7 @@ const READING = [
   { dump: 'score' },
   { keys: ['Escape', 'Escape'] },
   { pointer: [0, 0] },
-  { dump: 'main-again' },
+  { dump: 'main-again', quiet: true },
   { keys: ['Escape'], ends: true }, // quit
 ];
 
@@ -227,6 +227,40 @@ async function check(name, body) {
         await waitForPoll(page, before, 'the pointer move');
       }
       if (step.dump) await check(`the ${step.dump} screen equals the native dump pixel for pixel`, () => expectScreen(page, native.dir, step.dump));
+      if (step.quiet) {
+        await check('a waiting menu sleeps: no wake-up and no frame while nothing happens', async () => {
+          await waitForInputWait(page);
+          const seen = await page.evaluate(async () => {
+            const dm = window.diskmag, wait = dm.wait;
+            let waits = 0;
+            dm.wait = function (ms) {
+              ++waits;
+              return wait.call(dm, ms);
+            };
+            const frames = dm.shown.frames;
+            await new Promise((r) => setTimeout(r, 2000));
+            dm.wait = wait;
+            return { waits: waits, frames: dm.shown.frames - frames, waiting: dm.waitingForInput };
+          });
+          assert.deepStrictEqual(seen, { waits: 0, frames: 0, waiting: true });
+        });
+        await check('F12 offers the screen as a PNG download at its native size', async () => {
+          await page.keyboard.press('F12');
+          const png = await waitForFile(downloads, 'diskmag-0001.png');
+          assert.strictEqual(png.toString('latin1', 1, 4), 'PNG');
+          assert.deepStrictEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [360, 480]);
+          assert(png.includes(Buffer.from('pHYs')), 'the pixels\' 4:3 shape is recorded');
+        });
+        await check('the button goes full screen and the page says how to leave', async () => {
+          await page.click('#full');
+          await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 10000 });
+          const hint = await page.evaluate(() => document.getElementById('hint').textContent);
+          assert.match(hint, /Esc/);
+          await page.evaluate(() => document.exitFullscreen());
+          await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 10000 });
+          await expectScreen(page, native.dir, step.dump); // placed again, the same picture
+        });
+      }
     }
 
     await check('the end shows the closing lines the native program leaves, and a new start', async () => {

@@ -1,0 +1,126 @@
+// The browser build's costs, each as a ratio against a reference measured in the same browser
+// run (the machine is shared and its speed varies):
+//  - idle: the page's CPU while the main menu waits, against a blank page;
+//  - a frame: the page's main-thread time for a presented frame (the pointer moved, the
+//    program redraws it and the page shows it), against a plain page that puts one 360x480
+//    image on a canvas.
+// Reports only; it fails only when it cannot measure.
+//
+// usage: node bench.js URL
+'use strict';
+const puppeteer = require('puppeteer-core');
+
+const url = process.argv[2];
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const IDLE_SECONDS = 6, FRAMES = 200;
+
+// CPU seconds of the whole browser (every process) and of its renderers.
+async function cpu(cdp) {
+  const info = await cdp.send('SystemInfo.getProcessInfo');
+  let all = 0, renderer = 0;
+  for (const p of info.processInfo) {
+    all += p.cpuTime;
+    if (p.type === 'renderer') renderer += p.cpuTime;
+  }
+  return { all, renderer };
+}
+
+// Main-thread task time of a page, seconds.
+async function taskSeconds(session) {
+  const { metrics } = await session.send('Performance.getMetrics');
+  return metrics.find((m) => m.name === 'TaskDuration').value;
+}
+
+async function idleShare(cdp, seconds) {
+  const a = await cpu(cdp), t0 = process.hrtime.bigint();
+  await sleep(seconds * 1000);
+  const b = await cpu(cdp), dt = Number(process.hrtime.bigint() - t0) / 1e9;
+  return { all: (100 * (b.all - a.all)) / dt, renderer: (100 * (b.renderer - a.renderer)) / dt };
+}
+
+(async () => {
+  const browser = await puppeteer.launch({
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--window-size=960,720'],
+  });
+  try {
+    const cdp = await browser.target().createCDPSession();
+    const page = await browser.newPage();
+    await page.setViewport({ width: 960, height: 720 });
+    const session = await page.createCDPSession();
+    await session.send('Performance.enable');
+
+    // Idle, in turns, so that a busy moment of the machine does not land on one side only.
+    const blank = { all: 0, renderer: 0 }, menu = { all: 0, renderer: 0 };
+    const blankPage = url + 'plain-canvas.html?blank';
+    for (let round = 0; round < 2; ++round) {
+      await page.goto(blankPage);
+      await sleep(1000);
+      const b = await idleShare(cdp, IDLE_SECONDS / 2);
+      await page.goto(url);
+      await page.waitForFunction(() => window.diskmag.shown && window.diskmag.shown.w === 360 && window.diskmag.waitingForInput, { timeout: 30000 });
+      for (const key of ['ArrowUp', 'Enter', ' ']) {
+        await page.keyboard.press(key);
+        await sleep(1500);
+      }
+      await page.waitForFunction(() => window.diskmag.waitingForInput, { timeout: 30000 });
+      await sleep(1000);
+      const m = await idleShare(cdp, IDLE_SECONDS / 2);
+      for (const k of ['all', 'renderer']) {
+        blank[k] += b[k] / 2;
+        menu[k] += m[k] / 2;
+      }
+    }
+    const limit = 1.5 * blank.all + 0.5;
+    console.log(`idle: blank page ${blank.all.toFixed(2)}% of a core (renderer ${blank.renderer.toFixed(2)}%), ` +
+      `main menu waiting ${menu.all.toFixed(2)}% (renderer ${menu.renderer.toFixed(2)}%); ` +
+      `ratio ${(menu.all / Math.max(blank.all, 0.01)).toFixed(2)}; goal at most 1.5 x blank + 0.5% = ${limit.toFixed(2)}% ` +
+      (menu.all <= limit ? '(met)' : '(not met)'));
+
+    // A presented frame: the pointer moved between two places, one frame each; the moves are
+    // made in the page, each once the previous one's frame is shown.
+    const t0 = await taskSeconds(session);
+    const run = await page.evaluate(async (n) => {
+      const dm = window.diskmag, screen = document.getElementById('screen');
+      const r = screen.getBoundingClientRect();
+      const show = dm.show;
+      let showing = 0, shown = null;
+      dm.show = function () {
+        const t = performance.now();
+        show.apply(dm, arguments);
+        showing += performance.now() - t;
+        if (shown) shown();
+      };
+      const start = dm.shown.frames;
+      for (let i = 0; i < n; ++i) {
+        const next = new Promise((resolve) => { shown = resolve; });
+        const x = r.left + r.width * (i % 2 ? 0.3 : 0.7), y = r.top + r.height * 0.6;
+        document.getElementById('stage').dispatchEvent(new PointerEvent('pointermove', { clientX: x, clientY: y, bubbles: true }));
+        await next;
+      }
+      dm.show = show;
+      return { frames: dm.shown.frames - start, showing: showing };
+    }, FRAMES);
+    const ours = (await taskSeconds(session)) - t0;
+    const frames = run.frames;
+    if (frames < FRAMES) throw new Error(`only ${frames} frames presented for ${FRAMES} pointer moves`);
+
+    await page.goto(url + 'plain-canvas.html');
+    const p0 = await taskSeconds(session);
+    for (let i = 0; i < FRAMES; ++i) {
+      await page.evaluate(() => new Promise((r) => setTimeout(() => { window.drawFrame(); r(); }, 0)));
+    }
+    const plain = (await taskSeconds(session)) - p0;
+    const perOurs = (1000 * ours) / frames, perPlain = (1000 * plain) / FRAMES;
+    console.log(`frame: the magazine ${perOurs.toFixed(3)} ms of main-thread time a presented frame ` +
+      `(${frames} frames; ${(run.showing / frames).toFixed(3)} ms of it putting the frame on the canvas, the rest the ` +
+      `program's own work and its waits), a plain canvas ${perPlain.toFixed(3)} ms; ` +
+      `ratio ${(perOurs / perPlain).toFixed(2)}`);
+  } finally {
+    await browser.close();
+  }
+})().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
