@@ -16,9 +16,16 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev zlib1g-d
 TEST_PACKAGES=(libgtest-dev googletest libgmock-dev xvfb xauth xdotool imagemagick libx11-dev unzip p7zip-full openmpt123
                libgif-dev clang libclang-rt-14-dev libbenchmark-dev python3 clang-format clang-tidy
                desktop-file-utils appstream man-db groff-base dpkg-dev lintian binutils)
-# What the browser build needs beside the build: the compiler, and dpkg-source to unpack
-# Debian's sources of zlib, libpng and libxmp. Its tests need the browser and npm.
-WEB_PACKAGES=(emscripten nodejs dpkg-dev python3)
-WEB_TEST_PACKAGES=(chromium npm)
+# What the browser build needs beside the build: the compiler (which brings node), and
+# dpkg-source to unpack Debian's sources of zlib, libpng and libxmp. Its tests need the browser,
+# and npm (see ensure_npm).
+WEB_PACKAGES=(emscripten dpkg-dev python3)
+WEB_TEST_PACKAGES=(chromium)
+
+# npm from Debian unless the machine's node brings its own (a node from elsewhere, which
+# Debian's npm package conflicts with, usually does).
+ensure_npm() {
+    command -v npm >/dev/null || ensure_packages npm
+}
 # What building the Debian package needs beside the build: dpkg-shlibdeps for its dependencies.
 PACKAGE_PACKAGES=(dpkg-dev)

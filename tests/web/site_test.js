@@ -172,7 +172,8 @@ async function check(name, body) {
   const errors = [];
   try {
     const page = await browser.newPage();
-    await page.setViewport({ width: 960, height: 720 });
+    // A display of two device pixels to the CSS pixel: the page draws at the device's own size.
+    await page.setViewport({ width: 960, height: 720, deviceScaleFactor: 2 });
     page.on('console', (m) => { if (m.type() === 'error') errors.push('console: ' + m.text()); });
     page.on('pageerror', (e) => errors.push('page: ' + e.message));
     const cdp = await browser.target().createCDPSession();
@@ -253,7 +254,9 @@ async function check(name, body) {
         });
         await check('the button goes full screen and the page says how to leave', async () => {
           await page.click('#full');
-          await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 10000 });
+          // The hint follows the full screen's change event.
+          await page.waitForFunction(() => document.fullscreenElement !== null && document.getElementById('hint').textContent,
+            { timeout: 10000 });
           const hint = await page.evaluate(() => document.getElementById('hint').textContent);
           assert.match(hint, /Esc/);
           await page.evaluate(() => document.exitFullscreen());
@@ -270,11 +273,17 @@ async function check(name, body) {
       assert.strictEqual(await page.evaluate(() => window.diskmag.exitCode), 0);
     });
 
-    await check('started again, the Sound Blaster plays the music', async () => {
+    await check('started again, a touch on "Sound Blaster" plays the music', async () => {
       await page.click('#again');
+      await page.setViewport({ width: 960, height: 720, deviceScaleFactor: 2, hasTouch: true });
       await page.waitForFunction(() => window.diskmag.shown && window.diskmag.shown.w === 360, { timeout: 30000 });
-      await waitForPoll(page, 0, 'the new start');
-      await page.keyboard.press('Enter'); // Sound Blaster
+      await waitForInputWait(page);
+      // The first item's caption, where the pointer's hot spot goes under the finger.
+      const r = await page.evaluate(() => {
+        const b = document.getElementById('screen').getBoundingClientRect();
+        return { x: b.left, y: b.top, w: b.width, h: b.height };
+      });
+      await page.touchscreen.tap(r.x + (150 * r.w) / 360, r.y + (222 * r.h) / 480);
       await page.waitForFunction(() => window.diskmag.audioPeak > 3000, { timeout: 20000, polling: 100 });
       const state = await page.evaluate(() => window.diskmag.audioState());
       assert.strictEqual(state, 'running');

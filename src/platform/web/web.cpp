@@ -40,8 +40,10 @@ EM_JS(void, dm_js_sound, (int wanted), { Module.dm.sound(wanted); });
 // An idle poll: the program found no key and no press waiting (the tests act at these moments,
 // as the headless runner's script does).
 EM_JS(void, dm_js_idle, (), { Module.dm.idlePolls++; });
-// The program has ended: the text screen's lines and the exit code.
-EM_JS(void, dm_js_ended, (const char* text, int code), { Module.dm.ended(UTF8ToString(text), code); });
+// The program has ended: the text screen's lines, plain and with the terminal's colour codes,
+// and the exit code.
+EM_JS(void, dm_js_ended, (const char* text, const char* coloured, int code),
+      { Module.dm.ended(UTF8ToString(text), UTF8ToString(coloured), code); });
 
 namespace pc::web {
 namespace {
@@ -223,18 +225,27 @@ void Open() {
     P.lastPresent = Now();
 }
 
-void ShowEnd(int exitCode) {
+namespace {
+
+// The text screen as the terminal is given it at the end.
+std::string FinalTextScreen(bool ansi) {
     std::string text;
     char* buffer = nullptr;
     size_t size = 0;
     if (FILE* out = open_memstream(&buffer, &size)) {
-        if (Display().kind == DisplayKind::Text) PrintTextScreen(out, false);
+        if (Display().kind == DisplayKind::Text) PrintTextScreen(out, ansi);
         std::fclose(out);
         text.assign(buffer, size);
     }
     std::free(buffer);
+    return text;
+}
+
+} // namespace
+
+void ShowEnd(int exitCode) {
     UpdateSound();
-    dm_js_ended(text.c_str(), exitCode);
+    dm_js_ended(FinalTextScreen(false).c_str(), FinalTextScreen(true).c_str(), exitCode);
 }
 
 } // namespace pc::web

@@ -109,9 +109,13 @@
       else audio.context.suspend();
     },
 
-    ended(text, code) {
+    // The closing lines as a terminal shows them: `coloured` is `text` with the terminal's
+    // colour codes, which become the text screen's colours.
+    ended(text, coloured, code) {
       running = false;
-      document.getElementById('closing').textContent = text;
+      showColoured(document.getElementById('closing'), coloured);
+      if (document.getElementById('closing').textContent !== text)
+        document.getElementById('closing').textContent = text;
       stage.hidden = true;
       document.getElementById('bar').hidden = true;
       document.getElementById('end').hidden = false;
@@ -120,6 +124,32 @@
       document.getElementById('again').focus();
     },
   };
+
+  // The colours of the text screen, in the terminal's order (black, red, green, brown, blue,
+  // magenta, cyan, grey; then their bright forms).
+  const TERMINAL_COLOURS = ['#000', '#a00', '#0a0', '#a50', '#00a', '#a0a', '#0aa', '#aaa',
+    '#555', '#f55', '#5f5', '#ff5', '#55f', '#f5f', '#5ff', '#fff'];
+  function showColoured(element, coloured) {
+    element.textContent = '';
+    const parts = coloured.split(/\x1b\[([0-9;]*)m/);
+    let colour = null, background = null;
+    for (let i = 0; i < parts.length; ++i) {
+      if (i % 2) {
+        colour = background = null;
+        for (const code of parts[i].split(';').map(Number)) {
+          if (code >= 30 && code <= 37) colour = TERMINAL_COLOURS[code - 30];
+          else if (code >= 90 && code <= 97) colour = TERMINAL_COLOURS[code - 90 + 8];
+          else if (code >= 40 && code <= 47) background = TERMINAL_COLOURS[code - 40];
+        }
+      } else if (parts[i]) {
+        const span = document.createElement('span');
+        span.textContent = parts[i];
+        if (colour) span.style.color = colour;
+        if (background) span.style.background = background;
+        element.appendChild(span);
+      }
+    }
+  }
 
   // Browsers start sound only after a gesture: the first key or press does it, and the
   // program never waits for it.
