@@ -21,7 +21,7 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 // The reading, step by step. A key is pressed once the program has made an idle poll since the
 // previous one (it then waits for input, as the headless runner's script waits); a dump names a
 // state that the native run captures and the page must show.
-const KEYS = { ArrowUp: 'Up', ArrowDown: 'Down', Enter: 'Enter', ' ': 'Space', PageDown: 'PgDn', Escape: 'Esc', E: 'E' };
+const KEYS = { ArrowUp: 'Up', ArrowDown: 'Down', Enter: 'Enter', ' ': 'Space', PageDown: 'PgDn', Escape: 'Esc', E: 'E', S: 'S' };
 const READING = [
   { dump: 'music' },
   { keys: ['ArrowUp', 'Enter'] }, // "No Music"
@@ -35,7 +35,15 @@ const READING = [
   { dump: 'review2' },
   { keys: ['E'], saved: true },
   { keys: ['Escape', 'Escape', 'Escape'] },
-  // Other Reviews, item seven: a screen shot.
+  // The first release of the third group, and its two screen shots in the 640x400 mode.
+  { keys: ['Enter', 'ArrowDown', 'ArrowDown', 'Enter', 'Enter', 'S'] },
+  { dump: 'vesa1' },
+  { keys: [' '] },
+  { dump: 'vesa2' },
+  { keys: [' '] },
+  { dump: 'review-after-shots' },
+  { keys: ['Escape', 'Escape', 'Escape'] },
+  // Other Reviews, item seven: a screen shot in the 320x200 mode.
   { keys: ['ArrowDown', 'Enter', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter'] },
   { dump: 'shot' },
   { keys: [' '] },
