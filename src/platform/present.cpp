@@ -133,6 +133,16 @@ void RenderRgb(std::vector<uint8_t>& out, int& width, int& height) {
 
 // The SDL backend asks on every idle poll: the parts are compared where they are, without
 // building a copy of the frame.
+uint64_t RefreshPeriodMicros() {
+    const uint8_t hz = Display().refreshHz ? Display().refreshHz : 70;
+    return 1000000u / hz;
+}
+
+uint64_t NextRefreshMicros(uint64_t now) {
+    const uint64_t period = RefreshPeriodMicros();
+    return (now / period + 1) * period;
+}
+
 bool FrameChanged() {
     const std::vector<uint8_t>& presented = TheMachine().presentedFrame;
     size_t at = 0;

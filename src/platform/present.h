@@ -46,6 +46,12 @@ void RenderFourThree(std::vector<uint8_t>& rgb, int& width, int& height);
 bool FrameChanged();
 void MarkFramePresented();
 
+// The displayed mode's refresh period in microseconds (60 Hz for the 480-line layout, 70 Hz for
+// the 400-line modes and text), and the start of the next refresh after `now` on a clock whose
+// refreshes begin at 0: the pace of the window's and the page's waits.
+uint64_t RefreshPeriodMicros();
+uint64_t NextRefreshMicros(uint64_t now);
+
 // Captures. Each returns false with a one-line reason in `error`.
 // The whole of data as the file at path (created or truncated).
 bool WriteWhole(const std::string& path, const void* data, size_t size, std::string& error);

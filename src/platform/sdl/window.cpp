@@ -50,17 +50,6 @@ uint64_t Now() {
     return static_cast<uint64_t>(duration_cast<microseconds>(steady_clock::now() - start).count());
 }
 
-uint64_t RefreshPeriod() {
-    const uint8_t hz = Display().refreshHz ? Display().refreshHz : 70;
-    return 1000000u / hz;
-}
-
-// The start of the next refresh after `now`.
-uint64_t NextRefresh(uint64_t now) {
-    const uint64_t period = RefreshPeriod();
-    return (now / period + 1) * period;
-}
-
 void Present(bool force) {
     if (!W.renderer) return;
     const bool changed = FrameChanged();
@@ -274,11 +263,11 @@ void WaitUntil(uint64_t deadline, bool untilEvent, bool compared) {
         const uint64_t now = Now();
         if (now >= deadline) return;
         RestoreTitle();
-        if (now >= W.lastPresent + RefreshPeriod() && (!compared || W.redraw)) {
+        if (now >= W.lastPresent + RefreshPeriodMicros() && (!compared || W.redraw)) {
             Present(false);
             compared = true;
         }
-        const uint64_t next = std::min(deadline, NextRefresh(now));
+        const uint64_t next = std::min(deadline, NextRefreshMicros(now));
         const int ms = static_cast<int>((next - now + 999) / 1000);
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, ms)) {
@@ -436,12 +425,12 @@ void PumpEvents() {
 void Idle() {
     // Nothing pending: show what changed and sleep until the next event or refresh.
     sdl::Pump();
-    sdl::WaitUntil(sdl::NextRefresh(sdl::Now()), true, false);
+    sdl::WaitUntil(NextRefreshMicros(sdl::Now()), true, false);
 }
 
 void WaitRefresh() {
     sdl::Present(false);
-    sdl::WaitUntil(sdl::NextRefresh(sdl::Now()), false, true);
+    sdl::WaitUntil(NextRefreshMicros(sdl::Now()), false, true);
 }
 
 void Sleep(uint32_t ms) {

@@ -85,16 +85,6 @@ bool WaitForEvent(int ms) {
     return true;
 }
 
-uint64_t RefreshPeriod() {
-    const uint8_t hz = Display().refreshHz ? Display().refreshHz : 70;
-    return 1000000u / hz;
-}
-
-uint64_t NextRefresh(uint64_t now) {
-    const uint64_t period = RefreshPeriod();
-    return (now / period + 1) * period;
-}
-
 void Present(bool force) {
     const bool changed = FrameChanged();
     if (!changed && !P.redraw && !force) return;
@@ -135,14 +125,26 @@ void WaitUntil(uint64_t deadline, bool untilEvent, bool compared) {
     for (;;) {
         const uint64_t now = Now();
         if (now >= deadline) return;
-        if (now >= P.lastPresent + RefreshPeriod() && (!compared || P.redraw)) {
+        if (now >= P.lastPresent + RefreshPeriodMicros() && (!compared || P.redraw)) {
             Present(false);
             compared = true;
         }
-        const uint64_t next = std::min(deadline, NextRefresh(now));
+        const uint64_t next = std::min(deadline, NextRefreshMicros(now));
         const int ms = static_cast<int>((next - now + 999) / 1000);
         if (WaitForEvent(ms) && untilEvent) return;
     }
+}
+
+// The file at path, offered to the reader as a download named `name`.
+void OfferDownload(const std::string& path, const std::string& name) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return;
+    std::vector<uint8_t> bytes;
+    uint8_t block[4096];
+    for (size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;)
+        bytes.insert(bytes.end(), block, block + n);
+    std::fclose(f);
+    dm_js_download(name.c_str(), bytes.data(), static_cast<int>(bytes.size()));
 }
 
 // F12: the frame at its native size, with its pixels' 4:3 shape recorded, as a download.
@@ -155,31 +157,16 @@ void SaveScreenshot() {
         std::fprintf(stderr, "diskmag: %s\n", error.c_str());
         return;
     }
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return;
-    std::vector<uint8_t> bytes;
-    uint8_t block[4096];
-    for (size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;)
-        bytes.insert(bytes.end(), block, block + n);
-    std::fclose(f);
+    OfferDownload(path, name);
     std::remove(path.c_str());
-    dm_js_download(name, bytes.data(), static_cast<int>(bytes.size()));
 }
 
 // A review the reader saved leaves the page as a download of the same name.
 void OfferSavedReview(const std::string& hostName) {
     const size_t dot = hostName.rfind('.');
     if (dot == std::string::npos || strcasecmp(hostName.c_str() + dot, ".REV") != 0) return;
-    FILE* f = std::fopen(hostName.c_str(), "rb");
-    if (!f) return;
-    std::vector<uint8_t> bytes;
-    uint8_t block[4096];
-    for (size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;)
-        bytes.insert(bytes.end(), block, block + n);
-    std::fclose(f);
     const size_t slash = hostName.rfind('/');
-    const std::string base = slash == std::string::npos ? hostName : hostName.substr(slash + 1);
-    dm_js_download(base.c_str(), bytes.data(), static_cast<int>(bytes.size()));
+    OfferDownload(hostName, slash == std::string::npos ? hostName : hostName.substr(slash + 1));
 }
 
 // The DOM's key names for the shared key table.
@@ -338,7 +325,7 @@ void Idle() {
     if (P.timed || pending || web::Now() < P.settleUntil) {
         // Show what changed and wait until the next event or refresh.
         P.timed = false;
-        web::WaitUntil(web::NextRefresh(web::Now()), true, false);
+        web::WaitUntil(NextRefreshMicros(web::Now()), true, false);
         return;
     }
     // A program that only waits for input: the page sleeps until the reader does something.
@@ -351,7 +338,7 @@ void Idle() {
 void WaitRefresh() {
     web::P.timed = true;
     web::Present(false);
-    web::WaitUntil(web::NextRefresh(web::Now()), false, true);
+    web::WaitUntil(NextRefreshMicros(web::Now()), false, true);
 }
 
 void Sleep(uint32_t ms) {
