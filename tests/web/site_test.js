@@ -21,12 +21,13 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 // The reading, step by step. A key is pressed once the program has made an idle poll since the
 // previous one (it then waits for input, as the headless runner's script waits); a dump names a
 // state that the native run captures and the page must show.
-const KEYS = { ArrowUp: 'Up', ArrowDown: 'Down', Enter: 'Enter', ' ': 'Space', PageDown: 'PgDn', Escape: 'Esc', E: 'E', S: 'S' };
+const KEYS = { ArrowUp: 'Up', ArrowDown: 'Down', Enter: 'Enter', ' ': 'Space', PageDown: 'PgDn', Escape: 'Esc', E: 'E', S: 'S', Tab: 'Tab', 'Shift+Tab': 'ShiftTab' };
 const READING = [
   { dump: 'music' },
   { keys: ['ArrowUp', 'Enter'] }, // "No Music"
   { keys: [' '] }, // the title picture ends
   { pointer: [0, 0] },
+  { keys: ['Tab', 'Shift+Tab'], focus: true }, // the selection down and back: the page keeps its focus
   { dump: 'main' },
   // A review of the first group, paged and saved.
   { keys: ['Enter', 'Enter', 'Enter'] },
@@ -209,8 +210,20 @@ async function check(name, body) {
       if (step.keys) {
         for (const key of step.keys) {
           const before = await idlePolls(page);
-          await page.keyboard.press(key);
+          if (key === 'Shift+Tab') {
+            await page.keyboard.down('Shift');
+            await page.keyboard.press('Tab');
+            await page.keyboard.up('Shift');
+          } else {
+            await page.keyboard.press(key);
+          }
           if (!step.ends) await waitForPoll(page, before, key);
+        }
+        if (step.focus) {
+          await check('Tab and Shift+Tab go to the magazine, not to the page\'s focus', async () => {
+            const focus = await page.evaluate(() => ({ on: document.activeElement.id || document.activeElement.tagName, y: window.scrollY }));
+            assert.deepStrictEqual(focus, { on: 'screen', y: 0 });
+          });
         }
         if (step.saved) {
           await check('the saved review is a download equal to the native file', async () => {
