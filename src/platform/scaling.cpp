@@ -71,4 +71,11 @@ Placement Place(int outW, int outH, int w, int h, bool integerScale) {
     return p;
 }
 
+bool LayoutPixelAt(const Rect& dst, double x, double y, int& px, int& py) {
+    if (dst.w <= 0 || dst.h <= 0) return false;
+    px = std::clamp(static_cast<int>(std::floor((x - dst.x) * 360.0 / dst.w)), 0, 359);
+    py = std::clamp(static_cast<int>(std::floor((y - dst.y) * 480.0 / dst.h)), 0, 479);
+    return true;
+}
+
 } // namespace pc

@@ -28,4 +28,9 @@ Rect FourThree(int outW, int outH);
 // whole factors qualify (the area is too small or too narrow), the default.
 Placement Place(int outW, int outH, int w, int h, bool integerScale);
 
+// The interface layout's pixel (0..359, 0..479) under the output position (x, y) while a frame
+// is shown in dst, whatever the mode: where the pointer's hot spot goes. A position outside the
+// picture gives the nearest edge pixel. False, with nothing set, when dst is empty.
+bool LayoutPixelAt(const Rect& dst, double x, double y, int& px, int& py);
+
 } // namespace pc

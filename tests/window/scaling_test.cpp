@@ -82,3 +82,25 @@ TEST(WindowPlacement, NeverCropsAndWholeFactorsStayNearFourThree) {
 }
 
 } // namespace
+
+// The pointer's pixel under a position: the picture's corners and centre, and positions outside
+// it held at the edge, for the window's whole-pixel positions and the page's fractional ones.
+TEST(WindowPlacement, PositionsToLayoutPixels) {
+    const pc::Rect dst{120, 60, 720, 480}; // the 360x480 layout twice across, once down
+    struct {
+        double x, y;
+        int px, py;
+    } const cases[] = {
+        {120, 60, 0, 0},      {121.9, 60.9, 0, 0}, {122, 61, 1, 1},        {839.9, 539.9, 359, 479},
+        {480, 300, 180, 240}, {0, 0, 0, 0},        {2000, 2000, 359, 479}, {119.5, 300, 0, 240},
+    };
+    for (const auto& c : cases) {
+        int px = -1, py = -1;
+        ASSERT_TRUE(pc::LayoutPixelAt(dst, c.x, c.y, px, py));
+        EXPECT_EQ(px, c.px) << c.x << "," << c.y;
+        EXPECT_EQ(py, c.py) << c.x << "," << c.y;
+    }
+    int px = 7, py = 7;
+    EXPECT_FALSE(pc::LayoutPixelAt(pc::Rect{0, 0, 0, 480}, 10, 10, px, py));
+    EXPECT_EQ(px, 7) << "nothing set for an empty picture";
+}

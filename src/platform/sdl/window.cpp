@@ -8,7 +8,6 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -138,12 +137,11 @@ void MouseAt(int x, int y) {
     }
     const Placement place = Place(outW, outH, W.presenter.frameW ? W.presenter.frameW : 360,
                                   W.presenter.frameH ? W.presenter.frameH : 480, W.options.integerScale);
-    const Rect& dst = place.dst;
-    if (dst.w <= 0 || dst.h <= 0) return;
-    const int px = static_cast<int>(std::floor((x - dst.x + 0.5) * 360.0 / dst.w));
-    const int py = static_cast<int>(std::floor((y - dst.y + 0.5) * 480.0 / dst.h));
+    int px = 0, py = 0;
+    // The window's positions are whole pixels: their centres.
+    if (!LayoutPixelAt(place.dst, x + 0.5, y + 0.5, px, py)) return;
     uint16_t cx = 0, dx = 0;
-    DriverUnitsForPixel(std::clamp(px, 0, 359), std::clamp(py, 0, 479), cx, dx);
+    DriverUnitsForPixel(px, py, cx, dx);
     SetMouseUnits(cx, dx);
 }
 

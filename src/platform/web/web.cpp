@@ -7,7 +7,6 @@
 #include <strings.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,8 +50,7 @@ namespace {
 struct PageState {
     int outW = 960, outH = 720; // the page's drawing area in device pixels
     Placement place;            // where the frame was last shown
-    int frameW = 360, frameH = 480;
-    bool redraw = true; // the page needs the frame again even if it is the same
+    bool redraw = true;         // the page needs the frame again even if it is the same
     uint64_t lastPresent = 0;
     bool soundWanted = false;
     // The program asked the time, or waited for a refresh or a while, since its last idle poll:
@@ -81,13 +79,13 @@ constexpr uint64_t kSettleMicros = 100000;
 // Waits ms milliseconds (negative: until an event); true when an input event ended the wait.
 bool WaitForEvent(int ms) {
     if (!dm_js_wait(ms)) return false;
-    P.settleUntil = static_cast<uint64_t>(emscripten_get_now() * 1000.0) + kSettleMicros;
+    P.settleUntil = Now() + kSettleMicros;
     return true;
 }
 
-void Present(bool force) {
-    const bool changed = FrameChanged();
-    if (!changed && !P.redraw && !force) return;
+// Shows the frame if it changed, or if the page needs it again.
+void Present() {
+    if (!FrameChanged() && !P.redraw) return;
     int w = 0, h = 0;
     RenderIndices(P.indices, w, h);
     uint32_t colour[256];
@@ -99,8 +97,6 @@ void Present(bool force) {
     for (size_t i = 0; i < P.indices.size(); ++i)
         P.rgba[i] = colour[P.indices[i]];
     MarkFramePresented();
-    P.frameW = w;
-    P.frameH = h;
     P.place = Place(P.outW, P.outH, w, h, false);
     const Rect& d = P.place.dst;
     dm_js_show(reinterpret_cast<const uint8_t*>(P.rgba.data()), w, h, P.place.kx, P.place.ky, d.x, d.y, d.w,
@@ -126,7 +122,7 @@ void WaitUntil(uint64_t deadline, bool untilEvent, bool compared) {
         const uint64_t now = Now();
         if (now >= deadline) return;
         if (now >= P.lastPresent + RefreshPeriodMicros() && (!compared || P.redraw)) {
-            Present(false);
+            Present();
             compared = true;
         }
         const uint64_t next = std::min(deadline, NextRefreshMicros(now));
@@ -276,12 +272,10 @@ EMSCRIPTEN_KEEPALIVE int dm_web_key(const char* key, const char* code, int mods)
 // the main button (or a touch).
 EMSCRIPTEN_KEEPALIVE void dm_web_pointer(double x, double y, int press) {
     using namespace pc;
-    const Rect& dst = web::P.place.dst;
-    if (dst.w <= 0 || dst.h <= 0) return;
-    const int px = static_cast<int>(std::floor((x - dst.x) * 360.0 / dst.w));
-    const int py = static_cast<int>(std::floor((y - dst.y) * 480.0 / dst.h));
+    int px = 0, py = 0;
+    if (!LayoutPixelAt(web::P.place.dst, x, y, px, py)) return;
     uint16_t cx = 0, dx = 0;
-    DriverUnitsForPixel(std::clamp(px, 0, 359), std::clamp(py, 0, 479), cx, dx);
+    DriverUnitsForPixel(px, py, cx, dx);
     SetMouseUnits(cx, dx);
     if (press) AddMousePress();
 }
@@ -330,14 +324,14 @@ void Idle() {
     }
     // A program that only waits for input: the page sleeps until the reader does something.
     web::UpdateSound();
-    web::Present(false);
+    web::Present();
     while (!web::WaitForEvent(-1)) {
     }
 }
 
 void WaitRefresh() {
     web::P.timed = true;
-    web::Present(false);
+    web::Present();
     web::WaitUntil(NextRefreshMicros(web::Now()), false, true);
 }
 
