@@ -291,6 +291,8 @@ async function check(name, body) {
       await page.waitForFunction(() => !document.getElementById('end').hidden, { timeout: 15000 });
       const text = await page.evaluate(() => document.getElementById('closing').textContent);
       assert.strictEqual(text, native.stdout);
+      const coloured = await page.evaluate(() => document.querySelectorAll('#closing span[style*="color"]').length);
+      assert(coloured > 0, 'the closing lines keep the text screen\'s colours');
       assert.strictEqual(await page.evaluate(() => window.diskmag.exitCode), 0);
     });
 

@@ -1,7 +1,8 @@
 // The page around the magazine: loads the side files and the program, gives the program the
 // page's keys, pointer and touches, shows its frames, plays its sound and offers its saved
 // files as downloads. The program runs in the page's own thread; every wait of its returns to
-// the browser (wait() below), so an idle magazine costs a timer at each refresh and nothing else.
+// the browser (wait() below): a magazine waiting for the reader costs nothing, one that animates
+// a timer at each refresh.
 'use strict';
 (function () {
   const SIDE_FILES = ['VOK93-10.DAT', 'VOK93-10.MUS'];
