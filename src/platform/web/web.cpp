@@ -21,6 +21,7 @@
 #include "platform/playerout.h"
 #include "platform/present.h"
 #include "platform/scaling.h"
+#include "platform/utf8.h"
 
 // The page's side (site/page.js keeps these on Module.dm).
 // The frame: w x h pixels, four bytes each (R, G, B, A), shown as kx by ky whole multiples
@@ -192,12 +193,12 @@ HostKey HostKeyOf(std::string_view key) {
     return HostKey::Other;
 }
 
-// One character, as a key event's `key` gives a printable key.
+// One character, as a key event's `key` gives a printable key ("Enter" and the like name the
+// others).
 bool OneCharacter(std::string_view key) {
     if (key.empty()) return false;
-    const unsigned char c = static_cast<unsigned char>(key[0]);
-    const size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    return key.size() == length;
+    const Utf8Char c = DecodeUtf8At(key, 0);
+    return c.fault == Utf8Fault::None && c.length == key.size();
 }
 
 } // namespace

@@ -94,9 +94,7 @@
       link.click();
       link.remove();
       setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
-      dm.downloads.push(name);
     },
-    downloads: [],
     idlePolls: 0,
     waitingForInput: false, // the program waits for input and nothing else
     audioPeak: 0, // the loudest sample of the latest block the page played
