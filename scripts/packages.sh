@@ -29,3 +29,14 @@ ensure_npm() {
 }
 # What building the Debian package needs beside the build: dpkg-shlibdeps for its dependencies.
 PACKAGE_PACKAGES=(dpkg-dev)
+
+# How many jobs every build, make and ctest of the run scripts may run at once: DM_JOBS when it
+# is set (a whole number from 1), the machine's cores otherwise.
+dm_jobs() {
+    if [ -n "${DM_JOBS:-}" ]; then
+        [[ "$DM_JOBS" =~ ^[1-9][0-9]*$ ]] || { echo "DM_JOBS must be a whole number from 1 (it is '$DM_JOBS')" >&2; exit 2; }
+        echo "$DM_JOBS"
+    else
+        nproc
+    fi
+}
