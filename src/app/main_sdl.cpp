@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "app/window_icon.h"
 #include "embedded/builtin.h"
 #include "frame/program.h"
 #include "platform/console.h"
@@ -13,6 +15,74 @@
 #include "platform/halt.h"
 #include "platform/rundir.h"
 #include "platform/sdl/window.h"
+
+namespace {
+
+constexpr const char* kUsage = "usage: diskmag [--integer-scale] [--private] [--help] [--version]\n";
+
+// What the manual page says of the options and keys, in short.
+constexpr const char* kHelp =
+    "Reads issue 93-10 of the VOK disk magazine in a window. The magazine writes its two issue\n"
+    "files into the current directory and erases them when the reader quits.\n"
+    "\n"
+    "Options:\n"
+    "  --integer-scale  the largest picture of whole multiples that fits the window (near 4:3)\n"
+    "  --private        run in a fresh directory of its own (as the desktop entry does); saved\n"
+    "                   reviews and F12 pictures are moved to the documents folder at the end\n"
+    "  --help           print this and exit\n"
+    "  --version        print the version and exit\n"
+    "\n"
+    "Keys:\n"
+    "  Up, Down, Tab, Shift+Tab  move the selection in a menu (it wraps)\n"
+    "  Enter                     choose the selected item\n"
+    "  Esc                       back one menu; at the top, quit\n"
+    "  PgUp, PgDn, Up, Down      page through a review, an article or a chart\n"
+    "  Esc, Q                    leave a review, an article or a chart\n"
+    "  E                         save the review on screen as a .REV text file\n"
+    "  S, Del                    show the release's screen shots\n"
+    "  M + - S T 1 2             on the options screen: music, volume, sort order, colours\n"
+    "  Alt+Enter                 full screen on or off\n"
+    "  F12                       save PNG pictures of the screen in the current directory\n"
+    "  Ctrl+Break, Ctrl+C        stop the magazine as DOS did, with its error report\n"
+    "The mouse works in every menu and viewer; closing the window quits.\n";
+
+// Writes a line on the text screen the program left, after the program's end: the console still
+// answers a break, which now has no program to end and only cuts the line short.
+void WriteFinalLine(const std::string& line) {
+    if (pc::Display().kind != pc::DisplayKind::Text) return;
+    pc::SetConsoleAttr(7);
+    try {
+        for (char c : line)
+            pc::ConsoleWrite(static_cast<uint8_t>(c));
+        pc::ConsoleLineEnd();
+    } catch (const pc::ProgramExit&) {
+    }
+}
+
+std::string CurrentDirectory() {
+    char here[4096];
+    return getcwd(here, sizeof here) != nullptr ? here : ".";
+}
+
+// A private run's end: the reader's saved reviews and pictures go to the documents folder, the
+// rest goes with the directory (after an error report too). A saved file that cannot be moved
+// keeps the directory, which the final screen and standard error then name.
+void EndPrivateRun(const std::string& runDirectory) {
+    const std::string saved = pc::SavedFilesDirectory();
+    const pc::SavedFilesMove result = pc::MoveSavedFiles(runDirectory, saved);
+    if (!result.moved.empty()) WriteFinalLine("Saved files: " + saved);
+    if (!result.left.empty()) {
+        WriteFinalLine("Saved files kept in: " + runDirectory);
+        std::fprintf(stderr, "diskmag: %zu saved file(s) could not be moved to %s; they are kept in %s\n",
+                     result.left.size(),
+                     saved.empty() ? "a documents folder (there is no home)" : saved.c_str(),
+                     runDirectory.c_str());
+        return;
+    }
+    if (chdir("/") == 0) pc::RemoveRunDirectory(runDirectory);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     pc::sdl::Options options;
@@ -23,12 +93,15 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--private") == 0) {
             privateRun = true;
         } else if (std::strcmp(argv[i], "--help") == 0) {
-            std::printf("usage: diskmag [--integer-scale] [--private]\n");
+            std::fputs(kUsage, stdout);
+            std::fputs(kHelp, stdout);
+            return 0;
+        } else if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("diskmag %s\n", DM_VERSION);
             return 0;
         } else {
-            std::fprintf(stderr,
-                         "diskmag: unknown option %s (usage: diskmag [--integer-scale] [--private])\n",
-                         argv[i]);
+            std::fprintf(stderr, "diskmag: unknown option %s (%s)\n", argv[i], "see diskmag --help");
+            std::fputs(kUsage, stderr);
             return 2;
         }
     }
@@ -38,10 +111,8 @@ int main(int argc, char** argv) {
     std::string runDirectory;
     std::string sideFiles = pc::DataDirectoryBesideExecutable();
     if (privateRun) {
-        char here[4096];
-        if (getcwd(here, sizeof here) != nullptr &&
-            (pc::FindFirst("VOK93-10.DAT") == pc::kDosOk || pc::FindFirst("VOK93-10.MUS") == pc::kDosOk))
-            sideFiles = here;
+        if (pc::FindFirst("VOK93-10.DAT") == pc::kDosOk || pc::FindFirst("VOK93-10.MUS") == pc::kDosOk)
+            sideFiles = CurrentDirectory();
         runDirectory = pc::MakePrivateRunDirectory();
         if (runDirectory.empty() || chdir(runDirectory.c_str()) != 0) {
             std::fprintf(stderr, "diskmag: cannot make a private run directory\n");
@@ -59,33 +130,26 @@ int main(int argc, char** argv) {
     }
     // Font 1 is the adapter's own character set, which the text screens show.
     pc::SetAdapterFont(kFontData);
+    options.iconRgba = kWindowIconRgba;
+    options.iconSize = kWindowIconSize;
     std::string error;
     if (!pc::sdl::Open(options, error)) {
         std::fprintf(stderr, "diskmag: %s\n", error.c_str());
         return 1;
     }
     const int code = pc::RunProgram(ProgramBody, ProgramOnClose);
-    if (privateRun) {
-        // The reader's saved reviews and pictures go to the documents folder; the rest goes with
-        // the directory, after an error report too.
-        const std::string saved = pc::SavedFilesDirectory();
-        const auto moved = pc::MoveSavedFiles(runDirectory, saved);
-        if (!moved.empty() && pc::Display().kind == pc::DisplayKind::Text) {
-            const std::string line = "Saved files: " + saved;
-            pc::SetConsoleAttr(7);
-            // The console still answers a break, which now has no program to end: it only cuts
-            // the line short.
-            try {
-                for (char c : line)
-                    pc::ConsoleWrite(static_cast<uint8_t>(c));
-                pc::ConsoleLineEnd();
-            } catch (const pc::ProgramExit&) {
-            }
-        }
-        if (chdir("/") == 0) pc::RemoveRunDirectory(runDirectory);
-    }
-    // A private run without a terminal to print it on keeps its final text screen in the window.
-    if (privateRun && !isatty(STDOUT_FILENO)) pc::sdl::HoldFinalScreen();
+    const bool reported = pc::ExitHookRan();
+    // The issue files could not be written where the magazine was started (a desktop launch in a
+    // folder of the system, say): say where, and what runs elsewhere.
+    if (reported && !privateRun && access(".", W_OK) != 0)
+        std::fprintf(stderr,
+                     "diskmag: cannot write the issue files in %s; diskmag --private runs in a directory of "
+                     "its own\n",
+                     CurrentDirectory().c_str());
+    if (privateRun) EndPrivateRun(runDirectory);
+    // Without a terminal to print it on, the window keeps the final text screen: a private run's
+    // always, another's when it is an error report.
+    if ((privateRun || reported) && !isatty(STDOUT_FILENO)) pc::sdl::HoldFinalScreen();
     pc::sdl::Close();
     return code;
 }

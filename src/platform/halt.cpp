@@ -33,6 +33,7 @@ int Terminate() {
     BeginEnding(m);
     while (ExitHook hook = m.exitHook) {
         m.exitHook = nullptr;
+        m.exitHookRan = true;
         try {
             hook();
         } catch (const ProgramExit&) {
@@ -69,6 +70,10 @@ ExitHook GetExitHook() {
 
 int16_t ExitCode() {
     return TheMachine().exitCode;
+}
+
+bool ExitHookRan() {
+    return TheMachine().exitHookRan;
 }
 
 ErrorLocation ErrorAddr() {

@@ -47,6 +47,10 @@ using ExitHook = void (*)();
 void SetExitHook(ExitHook hook);
 ExitHook GetExitHook();
 
+// Whether the program's end ran an exit hook (the program's error report): false after an
+// orderly end, which removes the hook first.
+bool ExitHookRan();
+
 // Exit code and error location of the termination in progress (for the exit hook).
 int16_t ExitCode();
 ErrorLocation ErrorAddr();

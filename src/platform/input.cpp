@@ -14,6 +14,14 @@ namespace pc {
     Machine& m = TheMachine();
     m.breakPending = false;
     m.keys.clear();
+    // The "^C" goes to the console only: a terminal has echoed the reader's own ^C already, and
+    // the report follows on the text screen.
+    struct EchoOff {
+        Machine& m;
+        bool was = m.echoGraphicsConsole;
+        ~EchoOff() { m.echoGraphicsConsole = was; }
+    } echoOff{m};
+    m.echoGraphicsConsole = false;
     ConsoleWrite('^');
     ConsoleWrite('C');
     ConsoleLineEnd();

@@ -92,6 +92,8 @@ void InstallHostSignals() {
     sigaction(SIGINT, &action, nullptr);
     action.sa_handler = OnSigTerm;
     sigaction(SIGTERM, &action, nullptr);
+    // A hang-up (the terminal or the session going away) ends the program as SIGTERM does.
+    sigaction(SIGHUP, &action, nullptr);
 }
 
 void TakeHostSignals() {
@@ -103,6 +105,10 @@ void TakeHostSignals() {
         gotSigTerm = 0;
         RequestClose();
     }
+}
+
+bool HostSignalPending() {
+    return gotSigInt || gotSigTerm;
 }
 
 namespace {

@@ -46,7 +46,8 @@ struct Machine {
     ErrorLocation errorAddr;
     bool errorAddrSet = false; // a run-time or I/O error (the default report names it)
     ExitHook exitHook = nullptr;
-    bool ending = false; // orderly shutdown or exit hook running: closes are ignored
+    bool exitHookRan = false; // the end ran the exit hook (the error report)
+    bool ending = false;      // orderly shutdown or exit hook running: closes are ignored
 
     uint16_t speakerFreq = 0; // 0: silent
     uint64_t startMicros = 0; // backend clock at reset (Millis counts from here)
@@ -67,10 +68,12 @@ void AddMousePress();
 void RequestBreak();
 void RequestClose();
 
-// SIGINT is a user break and SIGTERM a close request; the handlers only set flags, which the
+// SIGINT is a user break and SIGTERM (or SIGHUP) a close request; the handlers only set flags, which the
 // machine takes over at its next poll (TakeHostSignals, called by the core's polls).
 void InstallHostSignals();
 void TakeHostSignals();
+// A signal has arrived that TakeHostSignals has not taken over yet (a backend's wait ends early).
+bool HostSignalPending();
 
 // A user break noticed by the console driver: empties the keyboard buffer, writes "^C" and a
 // line end, stops with code 255.

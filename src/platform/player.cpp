@@ -3,6 +3,7 @@
 #include "platform/player.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <new>
 #include <string>
@@ -17,6 +18,7 @@ namespace pc {
 namespace {
 
 uint32_t probes = 0;
+std::atomic<bool> outputHidden{false}; // read by the audio thread
 
 } // namespace
 
@@ -68,13 +70,24 @@ uint32_t ModuleMemoryFree() {
 }
 
 void RenderAudio(int16_t* out, uint32_t frames, uint32_t rate, uint16_t speakerFreq, double& phase) {
+    // The music goes on while hidden, so that it comes back where it would have been.
     RenderModule(out, frames, rate);
-    if (speakerFreq == 0 || rate == 0) return;
-    for (uint32_t i = 0; i < frames; ++i) {
-        phase += double(speakerFreq) / rate;
-        if (phase >= 1.0) phase -= std::floor(phase);
-        out[i] = static_cast<int16_t>(std::clamp(out[i] + (phase < 0.5 ? 6000 : -6000), -32768, 32767));
+    if (speakerFreq != 0 && rate != 0) {
+        for (uint32_t i = 0; i < frames; ++i) {
+            phase += double(speakerFreq) / rate;
+            if (phase >= 1.0) phase -= std::floor(phase);
+            out[i] = static_cast<int16_t>(std::clamp(out[i] + (phase < 0.5 ? 6000 : -6000), -32768, 32767));
+        }
     }
+    if (outputHidden.load(std::memory_order_relaxed)) std::fill(out, out + frames, int16_t{0});
+}
+
+void SetOutputHidden(bool hidden) {
+    outputHidden.store(hidden, std::memory_order_relaxed);
+}
+
+bool OutputHidden() {
+    return outputHidden.load(std::memory_order_relaxed);
 }
 
 uint32_t DeviceProbes() {

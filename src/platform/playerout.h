@@ -29,6 +29,12 @@ void RenderModule(int16_t* out, uint32_t frames, uint32_t rate);
 // wave at `speakerFreq` Hz (0: off) on top. `phase` carries the wave from one call to the next.
 void RenderAudio(int16_t* out, uint32_t frames, uint32_t rate, uint16_t speakerFreq, double& phase);
 
+// While the host hides the magazine (a minimised window, a hidden page), what RenderAudio gives is
+// silence; the music runs on underneath, and the program's volumes, device and music state do
+// not change, so that showing it again brings back what the reader chose.
+void SetOutputHidden(bool hidden);
+bool OutputHidden();
+
 // Whether a module is loaded and running (also while muted).
 bool ModulePlaying();
 // The device the playing module was started on.

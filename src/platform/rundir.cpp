@@ -73,22 +73,35 @@ std::string SavedFilesDirectory() {
     return docs.empty() ? "" : docs + "/diskmag";
 }
 
-std::vector<std::string> MoveSavedFiles(const std::string& from, const std::string& to) {
-    std::vector<std::string> moved;
+SavedFilesMove MoveSavedFiles(const std::string& from, const std::string& to) {
+    SavedFilesMove result;
     std::error_code ec;
     for (const fs::directory_entry& e : fs::directory_iterator(from, ec)) {
         const std::string name = e.path().filename().string();
         if (!e.is_regular_file(ec) || e.is_symlink(ec) || !IsSavedFile(name)) continue;
-        if (to.empty() || (!fs::is_directory(to, ec) && !fs::create_directories(to, ec))) break;
+        ec.clear();
+        if (to.empty() || (!fs::is_directory(to, ec) && !fs::create_directories(to, ec))) {
+            result.left.push_back(e.path().string());
+            continue;
+        }
         const fs::path target = FreeName(to, name);
         fs::rename(e.path(), target, ec);
-        if (ec) { // another file system: copy, then remove
+        if (ec) { // another file system: copy, then remove; a partial copy goes again
             ec.clear();
-            if (fs::copy_file(e.path(), target, ec)) fs::remove(e.path(), ec);
+            if (!fs::copy_file(e.path(), target, ec)) {
+                std::error_code ignored;
+                if (ec) fs::remove(target, ignored);
+                if (!ec) ec = std::make_error_code(std::errc::file_exists);
+            } else {
+                fs::remove(e.path(), ec);
+            }
         }
-        if (!ec) moved.push_back(target.string());
+        if (ec)
+            result.left.push_back(e.path().string());
+        else
+            result.moved.push_back(target.string());
     }
-    return moved;
+    return result;
 }
 
 void RemoveRunDirectory(const std::string& dir) {

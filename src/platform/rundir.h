@@ -15,10 +15,15 @@ std::string MakePrivateRunDirectory();
 // "/diskmag" added; empty without a home.
 std::string SavedFilesDirectory();
 
+struct SavedFilesMove {
+    std::vector<std::string> moved; // where each moved file is now
+    std::vector<std::string> left;  // saved files that could not be moved, still in `from`
+};
+
 // Moves the saved reviews (*.REV) and F12 pictures (diskmag-*.png) of `from` into `to` (made when
 // there is something to move); a name that `to` holds already gets a number ("NAME-2.REV").
-// Returns the names moved to.
-std::vector<std::string> MoveSavedFiles(const std::string& from, const std::string& to);
+// A file that cannot be moved (no `to`, or `to` cannot be made or written) stays where it is.
+SavedFilesMove MoveSavedFiles(const std::string& from, const std::string& to);
 
 // Removes the directory and everything in it (never following a link).
 void RemoveRunDirectory(const std::string& dir);

@@ -27,7 +27,7 @@ RANKS = {
 }
 BACKENDS = ("platform/sdl", "platform/headless", "platform/web")
 # Libraries built outside src/ that the program links: generated data and the backends.
-OUTSIDE_LIBRARIES = {"dm_builtin": "embedded", "dm_issuedata": "embedded"}
+OUTSIDE_LIBRARIES = {"dm_builtin": "embedded", "dm_issuedata": "embedded", "dm_window_icon": "app"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 

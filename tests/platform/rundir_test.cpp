@@ -6,6 +6,8 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 #include "platform/rundir.h"
 #include "platform_fixture.h"
@@ -61,7 +63,8 @@ TEST_F(RunDirectory, OnlySavedFilesAreMovedAndNamesAreNotOverwritten) {
         std::ofstream(std::string("run/") + name) << name;
     fs::create_symlink("/etc/passwd", "run/LINK.REV");
     const auto moved = pc::MoveSavedFiles("run", "docs/diskmag");
-    EXPECT_EQ(moved.size(), 3u);
+    EXPECT_EQ(moved.moved.size(), 3u);
+    EXPECT_TRUE(moved.left.empty());
     EXPECT_TRUE(fs::exists("docs/diskmag/A.REV"));
     EXPECT_TRUE(fs::exists("docs/diskmag/B.REV"));
     EXPECT_TRUE(fs::exists("docs/diskmag/diskmag-0001.png"));
@@ -71,12 +74,49 @@ TEST_F(RunDirectory, OnlySavedFilesAreMovedAndNamesAreNotOverwritten) {
     // A second run's files with the same names get numbers.
     std::ofstream("run/A.REV") << "newer";
     const auto again = pc::MoveSavedFiles("run", "docs/diskmag");
-    ASSERT_EQ(again.size(), 1u);
-    EXPECT_EQ(fs::path(again[0]).filename(), "A-2.REV");
+    ASSERT_EQ(again.moved.size(), 1u);
+    EXPECT_EQ(fs::path(again.moved[0]).filename(), "A-2.REV");
     EXPECT_EQ(ReadFile("docs/diskmag/A.REV"), "A.REV");
     pc::RemoveRunDirectory("run");
     EXPECT_FALSE(fs::exists("run"));
     EXPECT_TRUE(fs::exists("/etc/passwd"));
+}
+
+// A documents folder that cannot be made or written: every saved file stays where it was and is
+// named as left, so that the caller keeps the run directory.
+TEST_F(RunDirectory, SavedFilesThatCannotBeMovedStayAndAreNamed) {
+    struct Case {
+        const char* what;
+        std::string to;
+    };
+    fs::create_directories("blocked");
+    std::ofstream("blocked/file") << "a file where the folder would go";
+    std::vector<Case> cases = {
+        {"no documents folder at all", ""},
+        {"a file in the way", "blocked/file/diskmag"},
+    };
+    // Permissions do not stop root: a read-only home only where they apply.
+    if (geteuid() != 0) {
+        fs::create_directories("readonly-home");
+        fs::permissions("readonly-home", fs::perms::owner_read | fs::perms::owner_exec);
+        cases.push_back({"a read-only home", "readonly-home/Documents/diskmag"});
+        fs::create_directories("readonly-docs/diskmag");
+        fs::permissions("readonly-docs/diskmag", fs::perms::owner_read | fs::perms::owner_exec);
+        cases.push_back({"a read-only documents folder", "readonly-docs/diskmag"});
+    }
+    for (const Case& c : cases) {
+        fs::create_directories("run");
+        for (const char* name : {"A.REV", "diskmag-0001.png", "REZUDURU.IDX"})
+            std::ofstream(std::string("run/") + name) << name;
+        const auto result = pc::MoveSavedFiles("run", c.to);
+        EXPECT_TRUE(result.moved.empty()) << c.what;
+        EXPECT_EQ(result.left.size(), 2u) << c.what;
+        EXPECT_EQ(ReadFile("run/A.REV"), "A.REV") << c.what;
+        EXPECT_EQ(ReadFile("run/diskmag-0001.png"), "diskmag-0001.png") << c.what;
+        pc::RemoveRunDirectory("run");
+    }
+    for (const char* dir : {"readonly-home", "readonly-docs/diskmag"})
+        if (fs::exists(dir)) fs::permissions(dir, fs::perms::owner_all);
 }
 
 TEST_F(RunDirectory, APrivateDirectoryIsMadeUnderTheRuntimeDirectory) {

@@ -2,8 +2,10 @@
 # Starts diskmag in a real window under its own Xvfb, waits for the music menu, checks it on a
 # screenshot, measures the idle processor use, takes a screen shot with F12 (the files and the
 # title that names them), then ends it once with Esc and once with the window's close button:
-# both must exit 0 and leave the closing lines on standard output. Also Ctrl+Break, and
-# --integer-scale in a 1280x960 window.
+# both must exit 0 and leave the closing lines on standard output. Also Ctrl+Break (its report
+# held in the window, as there is no terminal), --integer-scale in a 1280x960 window, the
+# minimum size, full screen without a window manager, E naming the saved review in the title,
+# and a start in a directory the magazine cannot write.
 set -u
 diskmag=$1
 closewin=${2:-}
@@ -135,17 +137,48 @@ sleep 2
 "$closewin" "$wid" || fail "the close helper could not ask the window to close"
 wait_exit 2
 echo "close button: exit 0"
-# 3. Ctrl+Break in a menu: the error report with code 255, exit 0, the issue files left behind.
+# The final text screen held in the window: black, with grey lines at the top.
+held_text_screen() {
+    kill -0 "$app_pid" 2>/dev/null || fail "$1: the window closed without waiting: $(cat "$work/err$2.txt")"
+    /usr/bin/import -window "$wid" "$work/final.png" || fail "$1: no capture of the final screen"
+    local mean top
+    mean=$(/usr/bin/convert "$work/final.png" -colorspace gray -format '%[fx:mean]' info:)
+    top=$(/usr/bin/convert "$work/final.png" -crop 960x120+0+0 -colorspace gray -format '%[fx:maxima]' info:)
+    awk -v m="$mean" -v t="$top" 'BEGIN { exit !(m < 0.1 && t > 0.5) }' || fail "$1: not the text screen (mean $mean, top $top)"
+}
+# Ends within a second of the signal, with exit 0.
+ends_on_signal() {
+    local t0 t1 code
+    t0=$(date +%s%N)
+    kill "-$1" "$app_pid"
+    for _ in $(seq 20); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
+    t1=$(date +%s%N)
+    kill -0 "$app_pid" 2>/dev/null && fail "SIG$1 did not end the held screen within a second"
+    wait "$app_pid"
+    code=$?
+    app_pid=""
+    [ "$code" -eq 0 ] || fail "SIG$1: exit code $code"
+    echo "SIG$1 ended the held screen after $(( (t1 - t0) / 1000000 )) ms"
+}
+
+# 3. Ctrl+Break in a menu: the error report with code 255, held in the window (no terminal) until
+# a key, exit 0, the issue files left behind. The console's "^C" is not copied to standard error
+# (a terminal has echoed the reader's own).
 start_app 3
 wait_for_menu
 xdotool key --window "$wid" ctrl+Pause
-for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+sleep 1.5
+held_text_screen "break" 3
+xdotool key --window "$wid" space
+for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app_pid" 2>/dev/null && fail "break: a key did not end the held report"
 wait "$app_pid"
 code=$?
 app_pid=""
 [ "$code" -eq 0 ] || fail "break: exit code $code"
 grep -q "Runtime Error : 255 \[Unknown Error code\] at 0:0" "$work/out3.txt" || fail "break: no report: $(cat "$work/out3.txt")"
-echo "Ctrl+Break: the error report, exit 0"
+grep -q '\^C' "$work/err3.txt" && fail "break: ^C copied to standard error: $(cat "$work/err3.txt")"
+echo "Ctrl+Break: the error report held until a key, exit 0"
 
 # 4. --integer-scale in a 1280x960 window: 720x480 (twice across, once down: 1.5, within 15%
 # of 4:3) in the middle, black around it; 1080x960 would be 16% too narrow.
@@ -159,4 +192,92 @@ done
 echo "integer scale at 1280x960: 720x480 at (280, 240)"
 kill -TERM "$app_pid"
 wait_exit 4
+
+# 5. The window's habits: never below 640x480; full screen with no window manager covers the
+# display (1600x1200 in the middle of 1920x1200) and back, the picture placed from the window's
+# real size both ways; the drawn pointer under the host pointer at once after Alt+Enter.
+start_app 5
+wait_for_menu
+xdotool windowsize "$wid" 100 100
+sleep 0.5
+geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
+[ "$geometry" = "640x480" ] || fail "minimum size: a 100x100 request gave $geometry"
+wait_for_menu 0 0 640 480
+xdotool windowsize "$wid" 960 720
+sleep 0.5
+wait_for_menu
+# The host pointer over the menu panel in full screen; in the window it is over another place.
+xdotool mousemove 1049 675
+sleep 0.3
+xdotool key --window "$wid" alt+Return
+sleep 1
+geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
+[ "$geometry" = "1920x1200" ] || fail "full screen without a window manager: $geometry"
+wait_for_menu 160 0 1600 1200
+cp "$work/shot.png" "$work/full-before.png"
+# Away and back: now the pointer has surely followed; the first picture must be the same.
+xdotool mousemove 100 100
+sleep 0.3
+xdotool mousemove 1049 675
+sleep 0.5
+/usr/bin/import -window "$wid" "$work/full-after.png"
+differ=$(/usr/bin/compare -metric AE "$work/full-before.png" "$work/full-after.png" null: 2>&1)
+[ "$differ" = "0" ] || fail "full screen: the pointer moved only with the host pointer ($differ pixels differ)"
+xdotool key --window "$wid" alt+Return
+sleep 1
+geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
+[ "$geometry" = "960x720" ] || fail "back from full screen: $geometry"
+wait_for_menu
+echo "minimum 640x480; full screen 1600x1200 and back uncropped, the pointer under the host pointer"
+# E names the saved review in the title for two seconds.
+xdotool key --window "$wid" Up Return   # "No Music"
+sleep 1
+xdotool key --window "$wid" Return      # ends the title picture
+sleep 2
+xdotool key --window "$wid" Return      # "Reviews"
+sleep 0.6
+xdotool key --window "$wid" Return      # the first group
+sleep 0.6
+xdotool key --window "$wid" Return      # its first release
+sleep 2
+xdotool key --window "$wid" E
+name=""
+for _ in $(seq 20); do
+    name=$(xdotool getwindowname "$wid" | sed -n "s/^Saved \(.*\.REV\) - $title\$/\1/p")
+    [ -n "$name" ] && break
+    sleep 0.1
+done
+[ -n "$name" ] || fail "E: title \"$(xdotool getwindowname "$wid")\""
+[ -s "$work/run5/$name" ] || fail "E: the title names $name, which is not in the run directory: $(ls "$work/run5")"
+sleep 2.5
+[ "$(xdotool getwindowname "$wid")" = "$title" ] || fail "E: title not restored: \"$(xdotool getwindowname "$wid")\""
+echo "E: the title named $name for two seconds"
+kill -TERM "$app_pid"
+wait_exit 5
+
+# 6. A start where the issue files cannot be written: the report stays in the window (no
+# terminal) and standard error names the directory and the private mode; SIGTERM ends it. Root
+# writes anywhere, so as root the magazine runs as nobody, from a copy it can read.
+ro=$(mktemp -d)
+trap 'cleanup; chmod -R u+w "$ro"; rm -rf "$ro"' EXIT
+chmod 755 "$ro"
+cp "$diskmag" "$ro/diskmag"
+mkdir "$ro/locked"
+as=()
+if [ "$(id -u)" -eq 0 ]; then
+    as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+else
+    chmod 555 "$ro/locked"
+fi
+(cd "$ro/locked" && exec "${as[@]}" env HOME="$ro" "$ro/diskmag" >"$work/out6.txt" 2>"$work/err6.txt" </dev/null) &
+app_pid=$!
+wid=$(timeout 20 xdotool search --sync --name "VOK 93-10" | head -1) || fail "unwritable: no window appeared"
+sleep 6
+held_text_screen "unwritable" 6
+grep -q "cannot write the issue files in $ro/locked; diskmag --private runs in a directory of its own" "$work/err6.txt" ||
+    fail "unwritable: standard error says: $(cat "$work/err6.txt")"
+[ "$(wc -l <"$work/err6.txt")" -eq 1 ] || fail "unwritable: more than one line: $(cat "$work/err6.txt")"
+ends_on_signal TERM
+grep -q "Runtime Error : 5 \[File access denied\]" "$work/out6.txt" || fail "unwritable: no report: $(cat "$work/out6.txt")"
+echo "unwritable directory: report held, $(cat "$work/err6.txt")"
 echo "PASS"

@@ -16,4 +16,9 @@ std::vector<uint8_t> PaintIcon(const IndexedPicture& logoMask, int size);
 // Writes OUTDIR/NxN/apps/diskmag.png for every size; throws PictureError on a failure.
 void WriteIcons(const IndexedPicture& logoMask, const std::string& outDir);
 
+// The window's own icon, the same picture at this size.
+inline constexpr int kWindowIconSize = 64;
+// The C++ source of kWindowIconRgba (app/window_icon.h) from the logo mask in maskFile.
+std::string WindowIconSource(const IndexedPicture& logoMask, const std::string& maskFile);
+
 } // namespace datagen

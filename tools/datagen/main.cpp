@@ -87,7 +87,7 @@ int Usage() {
                  "  dm-datagen picture-art DIR FONTS\n"
                  "  dm-datagen picture-check DIR\n"
                  "  dm-datagen picture-preview DIR FONTS\n"
-                 "  dm-datagen icons MASK.png OUTDIR\n"
+                 "  dm-datagen icons MASK.png OUTDIR [WINDOW-ICON.cpp]\n"
                  "  dm-datagen title OUT.cpp TITLE.png MASK.png\n"
                  "  dm-datagen ad-pixels N AD.png OUT.BIN\n"
                  "  dm-datagen advertisements OUT.cpp AD1.png AD1.IMP AD2.png AD2.IMP\n";
@@ -136,10 +136,11 @@ int Run(int argc, char** argv) {
             throw std::runtime_error(error);
         return 0;
     }
-    if (cmd == "icons" && argc == 4) {
+    if (cmd == "icons" && (argc == 4 || argc == 5)) {
         const IndexedPicture mask = ReadIndexedPng(argv[2]);
         CheckTitleMask(mask, argv[2]);
         WriteIcons(mask, argv[3]);
+        if (argc == 5) Write(argv[4], WindowIconSource(mask, argv[2]));
         return 0;
     }
     if (cmd == "title" && argc == 5) {

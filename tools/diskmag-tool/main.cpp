@@ -9,9 +9,8 @@
 
 namespace {
 
-int Usage() {
-    std::cerr
-        << "usage:\n"
+void PrintUsage(std::ostream& out) {
+    out << "usage:\n"
            "  diskmag-tool check DIR                check the issue sources in DIR, write nothing\n"
            "  diskmag-tool pack DIR OUT             check, then write every image into OUT\n"
            "  diskmag-tool pack-tables DIR OUT      check and write only the table images (groups,\n"
@@ -31,7 +30,12 @@ int Usage() {
            "                                        check the 29 screen shots, write them end to end\n"
            "                                        into OUT.DAT and their offsets as C++\n"
            "  diskmag-tool gif FILE OUT             decode FILE with the viewer's decoder into\n"
-           "                                        OUT.pgm (indices) and OUT.pal (768 6-bit levels)\n";
+           "                                        OUT.pgm (indices) and OUT.pal (768 6-bit levels)\n"
+           "  diskmag-tool --help                   print this\n";
+}
+
+int Usage() {
+    PrintUsage(std::cerr);
     return 2;
 }
 
@@ -51,6 +55,10 @@ bool Load(const std::string& dir, tool::Scope scope, tool::Issue& issue) {
 int main(int argc, char** argv) {
     if (argc < 2) return Usage();
     const std::string command = argv[1];
+    if (command == "--help" || command == "-h") {
+        PrintUsage(std::cout);
+        return 0;
+    }
     if (command == "implode") return tool::ImplodeCommand(argc - 2, argv + 2);
     if (command == "explode") return tool::ExplodeCommand(argc - 2, argv + 2);
     if (command == "archive") return tool::ArchiveCommand(argc - 2, argv + 2);

@@ -3,6 +3,8 @@
 #include "platform/sdl/window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
 
 #include <algorithm>
 #include <atomic>
@@ -11,10 +13,13 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <string>
+#include <strings.h>
 #include <unistd.h>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/dosfile.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "platform/playerout.h"
@@ -32,6 +37,11 @@ struct WindowState {
     Presenter presenter;
     bool redraw = true;        // the window needs painting even if the frame is the same
     bool suppressText = false; // the key went in as an Alt or Ctrl combination
+    bool placeStale = false;   // the window's size or mode changed: pointer and picture follow
+    // Full screen done by the window itself where no window manager does it: the window moved
+    // over the whole display, and where it was before.
+    bool ownFullScreen = false;
+    SDL_Rect windowed{};
     uint64_t lastPresent = 0;
     uint64_t titleUntil = 0; // when the title stops naming the saved shot (0: it does not)
     SDL_AudioDeviceID audio = 0;
@@ -83,6 +93,21 @@ void RestoreTitle() {
     }
 }
 
+// Names a saved file in the title for a while.
+void ShowSavedInTitle(const std::string& what) {
+    const std::string title = "Saved " + what + " - " + kTitle;
+    SDL_SetWindowTitle(W.window, title.c_str());
+    W.titleUntil = Now() + kSavedTitleMicros;
+}
+
+// A review the reader saved with E: the program gives no sign of it on the screen.
+void NoteCreatedFile(const std::string& hostName) {
+    const size_t dot = hostName.rfind('.');
+    if (!W.window || dot == std::string::npos || strcasecmp(hostName.c_str() + dot, ".REV") != 0) return;
+    const size_t slash = hostName.rfind('/');
+    ShowSavedInTitle(slash == std::string::npos ? hostName : hostName.substr(slash + 1));
+}
+
 // Creates an empty file of that name unless one exists; false with errno set otherwise.
 bool Reserve(const char* name) {
     const int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -116,9 +141,7 @@ void SaveScreenshot() {
             std::fprintf(stderr, "diskmag: %s\n", error.c_str());
             return;
         }
-        const std::string title = std::string("Saved ") + name + " and " + wide + " - " + kTitle;
-        SDL_SetWindowTitle(W.window, title.c_str());
-        W.titleUntil = Now() + kSavedTitleMicros;
+        ShowSavedInTitle(std::string(name) + " and " + wide);
         return;
     }
 }
@@ -143,6 +166,116 @@ void MouseAt(int x, int y) {
     uint16_t cx = 0, dx = 0;
     DriverUnitsForPixel(px, py, cx, dx);
     SetMouseUnits(cx, dx);
+}
+
+// The X display and window under the SDL window, when it is an X window.
+bool X11Of(::Display*& display, ::Window& window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(W.window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    display = info.info.x11.display;
+    window = info.info.x11.window;
+    return display != nullptr;
+}
+
+// Whether a window manager runs that can take a window to full screen. Only an X display can
+// lack one; SDL asks the manager for full screen and takes it as done.
+bool FullScreenManaged() {
+    ::Display* display = nullptr;
+    ::Window window = 0;
+    if (!X11Of(display, window)) return true;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                                          &type, &format, &count, &after, &data) == Success &&
+                       type == XA_WINDOW && count == 1;
+    if (data) XFree(data);
+    return found;
+}
+
+// The size the window has on the display, which SDL's own record can miss where no window
+// manager answers its requests.
+bool RealWindowSize(int& w, int& h) {
+    ::Display* display = nullptr;
+    ::Window window = 0;
+    XWindowAttributes attributes;
+    if (!X11Of(display, window) || !XGetWindowAttributes(display, window, &attributes)) return false;
+    w = attributes.width;
+    h = attributes.height;
+    return true;
+}
+
+// The host pointer's position in the window, asked of the display.
+bool PointerInWindow(int& x, int& y) {
+    ::Display* display = nullptr;
+    ::Window window = 0;
+    if (!X11Of(display, window)) {
+        int left = 0, top = 0;
+        SDL_GetGlobalMouseState(&x, &y);
+        SDL_GetWindowPosition(W.window, &left, &top);
+        x -= left;
+        y -= top;
+        return true;
+    }
+    ::Window root = 0, child = 0;
+    int rootX = 0, rootY = 0;
+    unsigned int buttons = 0;
+    return XQueryPointer(display, window, &root, &child, &rootX, &rootY, &x, &y, &buttons) == True;
+}
+
+bool FullScreen() {
+    return W.ownFullScreen || (SDL_GetWindowFlags(W.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void ToggleFullScreen() {
+    if (W.ownFullScreen) {
+        W.ownFullScreen = false;
+        SDL_SetWindowSize(W.window, W.windowed.w, W.windowed.h);
+        SDL_SetWindowPosition(W.window, W.windowed.x, W.windowed.y);
+    } else if (SDL_GetWindowFlags(W.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) {
+        SDL_SetWindowFullscreen(W.window, 0);
+    } else if (FullScreenManaged()) {
+        SDL_SetWindowFullscreen(W.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        // Nobody to ask: the window covers its display itself.
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(W.window)), &bounds) != 0) return;
+        SDL_GetWindowPosition(W.window, &W.windowed.x, &W.windowed.y);
+        SDL_GetWindowSize(W.window, &W.windowed.w, &W.windowed.h);
+        W.ownFullScreen = true;
+        SDL_SetWindowPosition(W.window, bounds.x, bounds.y);
+        SDL_SetWindowSize(W.window, bounds.w, bounds.h);
+    }
+    W.placeStale = true;
+}
+
+// After a change of the window's size or mode: the picture is placed anew from the size the
+// window has now, and the program's pointer goes where the host pointer is.
+void FollowPlacement() {
+    if (!W.placeStale) return;
+    W.placeStale = false;
+    W.redraw = true;
+    // SDL's record of the size follows the window's real one.
+    int realW = 0, realH = 0, w = 0, h = 0;
+    SDL_GetWindowSize(W.window, &w, &h);
+    if (!(SDL_GetWindowFlags(W.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) && RealWindowSize(realW, realH) &&
+        (realW != w || realH != h))
+        SDL_SetWindowSize(W.window, realW, realH);
+    // Held at the minimum size also where no window manager reads the window's hints.
+    if (!FullScreen()) {
+        SDL_GetWindowSize(W.window, &w, &h);
+        if (w < kMinimumWidth || h < kMinimumHeight)
+            SDL_SetWindowSize(W.window, std::max(w, kMinimumWidth), std::max(h, kMinimumHeight));
+    }
+    // Where the host pointer is now, over the window: SDL's records wait for the next motion.
+    int x = 0, y = 0;
+    if (!PointerInWindow(x, y)) return;
+    SDL_GetWindowSize(W.window, &w, &h);
+    if (x >= 0 && y >= 0 && x < w && y < h) MouseAt(x, y);
 }
 
 // The SDL key for the shared key table.
@@ -191,9 +324,7 @@ void KeyDown(const SDL_KeyboardEvent& key) {
     const Uint16 mod = key.keysym.mod;
     W.suppressText = false;
     if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mod & KMOD_ALT)) {
-        const bool full = SDL_GetWindowFlags(W.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-        SDL_SetWindowFullscreen(W.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        W.redraw = true;
+        ToggleFullScreen();
         W.suppressText = true;
         return;
     }
@@ -237,8 +368,28 @@ void Handle(const SDL_Event& e) {
         }
         break;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
             W.redraw = true;
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+            W.placeStale = true;
+            break;
+        // Minimised, the magazine is silent; back on the screen, it plays what the reader chose.
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            SetOutputHidden(true);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            SetOutputHidden(false);
+            W.redraw = true;
+            break;
+        default:
+            break;
+        }
         break;
     default:
         break;
@@ -249,6 +400,7 @@ void Pump() {
     SDL_Event e;
     while (SDL_PollEvent(&e))
         Handle(e);
+    FollowPlacement();
     RestoreTitle();
 }
 
@@ -273,6 +425,8 @@ void WaitUntil(uint64_t deadline, bool untilEvent, bool compared) {
             Pump();
             if (untilEvent) return;
         }
+        // A signal's flag is taken over at once, not at the program's next poll.
+        if (untilEvent && HostSignalPending()) return;
     }
 }
 
@@ -347,11 +501,10 @@ bool Open(const Options& options, std::string& error) {
     int width = 960, height = 720;
     SDL_DisplayMode desktop;
     if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
-        // Less on a small desktop: at most nine tenths of it, still 4:3.
-        while (width > desktop.w * 9 / 10 || height > desktop.h * 9 / 10) {
+        // Less on a small desktop: at most nine tenths of it, still 4:3, never below the minimum.
+        while ((width > desktop.w * 9 / 10 || height > desktop.h * 9 / 10) && width - 40 >= kMinimumWidth) {
             width -= 40;
             height -= 30;
-            if (width <= 320) break;
         }
     }
     W.window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
@@ -360,6 +513,16 @@ bool Open(const Options& options, std::string& error) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         SDL_Quit();
         return false;
+    }
+    SDL_SetWindowMinimumSize(W.window, kMinimumWidth, kMinimumHeight);
+    if (options.iconRgba && options.iconSize > 0) {
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(options.iconRgba),
+                                                               options.iconSize, options.iconSize, 32,
+                                                               options.iconSize * 4, SDL_PIXELFORMAT_RGBA32);
+        if (icon) {
+            SDL_SetWindowIcon(W.window, icon);
+            SDL_FreeSurface(icon);
+        }
     }
     // One streaming texture is all the presenter draws with: any renderer will do.
     W.renderer = SDL_CreateRenderer(W.window, -1, 0);
@@ -378,6 +541,8 @@ bool Open(const Options& options, std::string& error) {
     OpenAudio();
     InstallHostSignals();
     ResetMachine();
+    SetOutputHidden(false);
+    SetCreatedFileHook(NoteCreatedFile);
     // Console lines written under the graphics screen cannot be seen there: the terminal gets them.
     TheMachine().echoGraphicsConsole = true;
     W.lastPresent = Now();
@@ -390,8 +555,11 @@ void HoldFinalScreen() {
     m.closePending = false;
     m.ending = false; // the program has ended: the close button is taken again
     W.redraw = true;
-    while (m.keys.empty() && !m.closePending)
+    for (;;) {
+        TakeHostSignals();
+        if (!m.keys.empty() || m.closePending || m.breakPending) break;
         WaitUntil(Now() + 100000, true, false);
+    }
 }
 
 void Close() {
@@ -403,6 +571,7 @@ void Close() {
     W.renderer = nullptr;
     W.window = nullptr;
     W.titleUntil = 0;
+    SetCreatedFileHook(nullptr);
     SDL_Quit();
     // As DOS leaves the text screen at the prompt.
     if (Display().kind == DisplayKind::Text) PrintTextScreen(stdout, isatty(STDOUT_FILENO) != 0);

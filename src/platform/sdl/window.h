@@ -7,13 +7,20 @@ namespace pc::sdl {
 
 struct Options {
     bool integerScale = false; // whole pixel multiples only
+    // The window's icon: iconSize x iconSize pixels of red, green, blue and alpha (none: null).
+    const unsigned char* iconRgba = nullptr;
+    int iconSize = 0;
 };
+
+// The smallest window: the frame at 4:3 with its menus still legible.
+constexpr int kMinimumWidth = 640;
+constexpr int kMinimumHeight = 480;
 
 // Opens the window (and the audio output when there is one) and resets the machine. False
 // with a reason when no display can be had.
 bool Open(const Options& options, std::string& error);
-// Keeps showing the screen the program left (its final text screen) until a key or the close
-// button: for a run with no terminal to print that screen on.
+// Keeps showing the screen the program left (its final text screen) until a key, the close
+// button, or SIGTERM, SIGHUP or SIGINT: for a run with no terminal to print that screen on.
 void HoldFinalScreen();
 // Closes the window; when the program left the screen in text mode, prints the text screen
 // to standard output.
