@@ -2,7 +2,8 @@
 # The music in the real window under Xvfb. Without a sound device the program runs on silently
 # and says so in one line, without the audio libraries' own messages; a device choice without
 # the module file prints "Not a mod" on standard error, as the graphics screen cannot show it.
-# With SDL's disk audio driver the file it writes holds the music.
+# With SDL's disk audio driver the file it writes holds the music, and is silent while the window
+# is minimised (under a window manager, openbox), the music back once it is restored.
 set -u
 diskmag=$1
 module=$2
@@ -69,5 +70,49 @@ loud = [math.sqrt(sum(x * x for x in a[i:i + 4410]) / 4410) for i in range(0, le
 heard = sum(1 for v in loud if v > 500)
 print("disk audio: %d samples, %d tenths of a second with music, peak %d" % (len(a), heard, max(map(abs, a))))
 sys.exit(0 if heard >= 20 else 1)
+PY
+# 4. Minimised under a window manager: silence, then the music again once restored.
+command -v openbox >/dev/null || fail "openbox is not installed"
+openbox >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+trap 'cleanup; kill $wm_pid 2>/dev/null' EXIT
+sleep 1
+mkdir -p "$work/minimised" && cd "$work/minimised" || exit 1
+cp "$module" VOK93-10.MUS
+raw="$work/minimised.raw"
+env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw" "$diskmag" >"$work/minimised.out" 2>"$work/minimised.err" &
+app_pid=$!
+wid=$(timeout 20 xdotool search --sync --name "VOK 93-10" | head -1) || fail "minimised: no window appeared"
+sleep 2
+xdotool key --window "$wid" Return
+sleep 3
+size() { stat -c %s "$raw"; }
+playing=$(size)
+xdotool windowminimize "$wid"
+sleep 0.5
+hidden=$(size)
+sleep 2
+hidden_end=$(size)
+xdotool windowactivate "$wid" 2>/dev/null || xdotool windowmap "$wid"
+sleep 0.5
+shown=$(size)
+sleep 2
+shown_end=$(size)
+kill -TERM "$app_pid"
+for _ in $(seq 150); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+wait "$app_pid"
+code=$?
+app_pid=""
+[ "$code" -eq 0 ] || fail "minimised: exit code $code: $(cat "$work/minimised.err")"
+python3 - "$raw" "$playing" "$hidden" "$hidden_end" "$shown" "$shown_end" <<'PY' || fail "minimised: the sound did not follow the window"
+import array, math, sys
+a = array.array("h", open(sys.argv[1], "rb").read())
+playing, hidden, hidden_end, shown, shown_end = (int(v) // 2 for v in sys.argv[2:])
+def rms(lo, hi):
+    part = a[lo:hi]
+    return math.sqrt(sum(x * x for x in part) / max(1, len(part)))
+before, during, after = rms(0, playing), rms(hidden, hidden_end), rms(shown, shown_end)
+print("minimised: RMS %.0f playing, %.0f minimised, %.0f restored" % (before, during, after))
+sys.exit(0 if before > 500 and during == 0 and after > 500 else 1)
 PY
 echo "PASS"

@@ -87,4 +87,41 @@ app_pid=""
 [ "$code" -eq 0 ] || fail "break: exit code $code: $(cat "$work/err2.txt")"
 [ -z "$(ls "$work/runtime")" ] || fail "break: left in the runtime directory: $(ls -R "$work/runtime")"
 echo "break: the report held until the close button, private directory removed"
+
+# 3. A documents folder that cannot be made (a file where it would go; as root, permissions would
+# not stop it): the saved review is not lost. The private directory stays, the final screen and
+# standard error name it, and SIGTERM ends the held screen at once.
+mv "$work/home/Documents" "$work/documents-before"
+echo "not a folder" >"$work/home/Documents"
+(cd "$work/home" && exec env HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME= \
+    XDG_DOCUMENTS_DIR= $command_line >"$work/out3.txt" 2>"$work/err3.txt" </dev/null) &
+app_pid=$!
+sleep 1
+wid=$(timeout 20 xdotool search --sync --name "VOK 93-10" | head -1) || fail "blocked: no window appeared"
+sleep 3
+key Up Return
+pause=2.5 key space
+key Return
+key Return
+pause=2 key Return
+pause=1.5 key E
+key Escape Escape Escape
+pause=2 key Escape
+kill -0 "$app_pid" 2>/dev/null || fail "blocked: the window closed without waiting: $(cat "$work/err3.txt")"
+run_dir=$(ls -d "$work"/runtime/diskmag-* 2>/dev/null | head -1)
+[ -n "$run_dir" ] || fail "blocked: the private directory was removed with the saved review in it"
+ls "$run_dir"/*.REV >/dev/null 2>&1 || fail "blocked: no saved review kept in $run_dir: $(ls "$run_dir")"
+grep -q "could not be moved to $work/home/Documents/diskmag; they are kept in $run_dir" "$work/err3.txt" ||
+    fail "blocked: standard error does not name the kept directory: $(cat "$work/err3.txt")"
+t0=$(date +%s%N)
+kill -TERM "$app_pid"
+for _ in $(seq 20); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
+t1=$(date +%s%N)
+kill -0 "$app_pid" 2>/dev/null && fail "blocked: SIGTERM did not end the held screen within a second"
+wait "$app_pid"
+code=$?
+app_pid=""
+[ "$code" -eq 0 ] || fail "blocked: exit code $code: $(cat "$work/err3.txt")"
+grep -q "^Saved files kept in: $run_dir" "$work/out3.txt" || fail "blocked: the final screen does not name it: $(cat "$work/out3.txt")"
+echo "blocked documents folder: $(basename "$(ls "$run_dir"/*.REV)") kept in the private directory, named; SIGTERM ended the hold after $(( (t1 - t0) / 1000000 )) ms"
 echo "PASS"
