@@ -14,7 +14,7 @@ ensure_packages() {
 
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libxmp-dev)
 TEST_PACKAGES=(libgtest-dev googletest libgmock-dev xvfb xauth xdotool imagemagick libx11-dev unzip p7zip-full openmpt123
-               libgif-dev clang libclang-rt-14-dev libbenchmark-dev python3 clang-format clang-tidy
+               libgif-dev x11-utils clang libclang-rt-14-dev libbenchmark-dev python3 clang-format clang-tidy
                desktop-file-utils appstream openbox man-db groff-base dpkg-dev lintian binutils)
 # What the browser build needs beside the build: the compiler (which brings node), and
 # dpkg-source to unpack Debian's sources of zlib, libpng and libxmp. Its tests need the browser,

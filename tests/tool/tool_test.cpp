@@ -423,10 +423,18 @@ TEST(DiskmagToolCheck, ValidFixturePasses) {
     EXPECT_EQ(run.output.find("error"), std::string::npos) << run.output;
 }
 
-TEST(DiskmagToolCheck, WrongArgumentsShowUsage) {
-    const ToolRun run = RunTool("frobnicate");
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_NE(run.output.find("usage:"), std::string::npos) << run.output;
+// Asked for, the usage is an answer (exit 0); after wrong arguments it is an error (exit 2).
+TEST(DiskmagToolCheck, UsageOnRequestAndAfterWrongArguments) {
+    const struct {
+        const char* args;
+        int exitCode;
+    } cases[] = {{"frobnicate", 2}, {"", 2}, {"check", 2}, {"--help", 0}, {"-h", 0}};
+    for (const auto& c : cases) {
+        const ToolRun run = RunTool(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.args;
+        EXPECT_NE(run.output.find("usage:"), std::string::npos) << c.args << ": " << run.output;
+        EXPECT_NE(run.output.find("diskmag-tool pack DIR OUT"), std::string::npos) << c.args;
+    }
 }
 
 // ---- broken sources ---------------------------------------------------------------------------

@@ -10,7 +10,7 @@ set -u
 diskmag=$1
 closewin=${2:-}
 # The test command installs every one of these: a missing one is a failure, not a reason to skip.
-for tool in Xvfb xdotool /usr/bin/import /usr/bin/convert; do
+for tool in Xvfb xdotool xprop /usr/bin/import /usr/bin/convert; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 [ -n "$closewin" ] && [ -x "$closewin" ] || { echo "FAIL: no close helper (closewin: libX11 not found?)"; exit 1; }
@@ -86,10 +86,24 @@ code=$?
 [ "$code" -ne 0 ] || fail "no display, yet exit code 0"
 [ "$(wc -l <"$work/nodisplay.err")" -eq 1 ] || fail "no display: expected one line, got: $(cat "$work/nodisplay.err")"
 echo "no display: exit $code, $(cat "$work/nodisplay.err")"
+# --help and --version answer without a display; a bad option is exit 2.
+"$diskmag" --help >"$work/help.txt" 2>&1 || fail "--help: exit $?"
+for line in "--private" "--version" "Alt+Enter" "Ctrl+Break, Ctrl+C"; do
+    grep -qF -- "$line" "$work/help.txt" || fail "--help does not mention $line: $(cat "$work/help.txt")"
+done
+version=$("$diskmag" --version) || fail "--version: exit $?"
+[[ "$version" =~ ^diskmag\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version printed '$version'"
+"$diskmag" --no-such-option >/dev/null 2>&1
+code=$?
+[ "$code" -eq 2 ] || fail "a bad option: exit $code"
+echo "--help ($(wc -l <"$work/help.txt") lines), --version ($version), a bad option exit 2"
 
 # 1. Esc at the music menu.
 start_app 1
 wait_for_menu
+# The window carries the magazine's icon.
+icon=$(xprop -id "$wid" _NET_WM_ICON | head -1)
+[[ "$icon" == *"Icon (64 x 64)"* ]] || fail "no window icon: $icon"
 cp "$work/shot.png" "${WINDOW_TEST_SHOT:-/dev/null}" 2>/dev/null
 ticks() { awk '{print $14 + $15}' "/proc/$app_pid/stat"; }
 hz=$(getconf CLK_TCK)
