@@ -24,8 +24,14 @@ namespace {
 // APPEND did: empty for nowhere, otherwise ending in '/'.
 std::string appendDirectory;
 CreatedFileHook createdFileHook = nullptr;
-// The files created through each open handle, for the hook (host names).
-std::map<int, std::string> createdFiles;
+// A created file is written under a temporary name beside its own and takes its name when it is
+// closed: a new file each time (another name of an old one, a hard link, never sees the writes),
+// and never half-written under its name.
+struct CreatedFile {
+    std::string temporary;
+    std::string host; // the name it takes
+};
+std::map<int, CreatedFile> createdFiles;
 
 struct SplitName {
     std::string dir; // "" for the current directory, otherwise ending in '/'
@@ -92,45 +98,56 @@ constexpr int kOpenFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
 
 // Only a regular file is a DOS file: links, FIFOs, devices, sockets and directories are
 // "access denied", checked on the name before it is opened and again on what was opened (the
-// entry may have been replaced in between). A file opened for writing must not be read-only;
-// one being created is truncated only after that check.
+// entry may have been replaced in between). A file opened for writing must not be read-only,
+// nor may one be created over a read-only file; a create makes a new file (CreateTemporary).
+// A new empty file under a temporary name in the directory of `host`, with the permissions a
+// plain create would give it; it takes the name `host` when it is closed.
+uint16_t CreateTemporary(const char* name, const std::string& host, DosFile& f) {
+    const size_t slash = host.rfind('/');
+    const std::string dir = slash == std::string::npos ? "" : host.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? host : host.substr(slash + 1);
+    std::string temporary = dir + ".~" + base + ".XXXXXX";
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return NameError(errno, name, true);
+    const mode_t mask = umask(0);
+    umask(mask);
+    if (fchmod(fd, 0666 & ~mask) != 0) {
+        const int err = errno;
+        close(fd);
+        unlink(temporary.c_str());
+        return DosErrorFromErrno(err, true);
+    }
+    createdFiles[fd] = CreatedFile{std::move(temporary), host};
+    f.handle = fd;
+    return kDosOk;
+}
+
 uint16_t Open(const char* name, Access access, DosFile& f) {
     f.handle = -1;
     const bool writing = access != Access::Read;
     const std::string host = HostName(name);
     int fd = -1;
-    bool created = false;
-    // Twice at most: an entry that appears between the look and the exclusive create is
-    // looked at again.
-    for (int attempt = 0; attempt < 2 && fd < 0; ++attempt) {
-        struct stat entry;
-        if (lstat(host.c_str(), &entry) == 0) {
-            if (!S_ISREG(entry.st_mode) || (writing && ReadOnly(entry))) return kDosAccessDenied;
-            fd = open(host.c_str(), (writing ? O_RDWR : O_RDONLY) | kOpenFlags);
-        } else if (errno == ENOENT && access == Access::Create) {
-            fd = open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, 0666);
-            created = fd >= 0;
-            if (fd < 0 && errno == EEXIST) continue;
-        } else {
-            return NameError(errno, name, writing);
-        }
-        if (fd < 0) return NameError(errno, name, writing);
+    struct stat entry;
+    if (lstat(host.c_str(), &entry) == 0) {
+        if (!S_ISREG(entry.st_mode) || (writing && ReadOnly(entry))) return kDosAccessDenied;
+        if (access != Access::Create) fd = open(host.c_str(), (writing ? O_RDWR : O_RDONLY) | kOpenFlags);
+    } else if (errno != ENOENT || access != Access::Create) {
+        return NameError(errno, name, writing);
     }
-    if (fd < 0) return kDosAccessDenied;
+    if (access == Access::Create) return CreateTemporary(name, host, f);
+    if (fd < 0) return NameError(errno, name, writing);
     struct stat st;
     if (fstat(fd, &st) != 0) {
         const int err = errno;
         close(fd);
         return DosErrorFromErrno(err, writing);
     }
-    // A file we have just created may lack write bits through the umask: it is still ours to write.
-    if (!S_ISREG(st.st_mode) || (writing && !created && ReadOnly(st))) {
+    if (!S_ISREG(st.st_mode) || (writing && ReadOnly(st))) {
         close(fd);
         return kDosAccessDenied;
     }
     const int flags = fcntl(fd, F_GETFL);
-    if ((access == Access::Create && !created && ftruncate(fd, 0) != 0) || flags < 0 ||
-        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         const int err = errno;
         close(fd);
         return DosErrorFromErrno(err, true);
@@ -182,9 +199,7 @@ uint16_t DosErrorFromErrno(int err, bool writing) {
 }
 
 uint16_t FileCreate(const char* name, DosFile& f) {
-    const uint16_t result = Open(name, Access::Create, f);
-    if (result == kDosOk && createdFileHook) createdFiles[f.handle] = HostName(name);
-    return result;
+    return Open(name, Access::Create, f);
 }
 
 uint16_t FileOpen(const char* name, OpenMode mode, DosFile& f) {
@@ -264,14 +279,39 @@ uint16_t FileClose(DosFile& f) {
     if (f.handle < 0) return kDosFileNotOpen;
     const int fd = f.handle;
     f.handle = -1;
-    std::string created;
-    if (const auto it = createdFiles.find(fd); it != createdFiles.end()) {
-        created = std::move(it->second);
-        createdFiles.erase(it);
+    const auto it = createdFiles.find(fd);
+    if (it == createdFiles.end()) {
+        if (close(fd) != 0 && errno != EINTR) return DosErrorFromErrno(errno, true);
+        return kDosOk;
     }
-    if (close(fd) != 0 && errno != EINTR) return DosErrorFromErrno(errno, true);
-    if (createdFileHook && !created.empty()) createdFileHook(created);
+    const CreatedFile created = std::move(it->second);
+    createdFiles.erase(it);
+    if (close(fd) != 0 && errno != EINTR) {
+        const int err = errno;
+        unlink(created.temporary.c_str());
+        return DosErrorFromErrno(err, true);
+    }
+    // The name may have become something else meanwhile: only a regular file is replaced.
+    struct stat st;
+    if (lstat(created.host.c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || ReadOnly(st))) {
+        unlink(created.temporary.c_str());
+        return kDosAccessDenied;
+    }
+    if (rename(created.temporary.c_str(), created.host.c_str()) != 0) {
+        const int err = errno;
+        unlink(created.temporary.c_str());
+        return DosErrorFromErrno(err, true);
+    }
+    if (createdFileHook) createdFileHook(created.host);
     return kDosOk;
+}
+
+void LeaveCreatedFiles() {
+    for (auto& [fd, created] : createdFiles) {
+        close(fd);
+        if (rename(created.temporary.c_str(), created.host.c_str()) != 0) unlink(created.temporary.c_str());
+    }
+    createdFiles.clear();
 }
 
 // Erases only a regular file that is not read-only: a link is not removed (nor its target), nor

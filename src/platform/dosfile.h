@@ -32,7 +32,9 @@ enum class OpenMode : uint8_t { Read, ReadWrite };
 // directory is "access denied", and so is a read-only file (no write bit for anyone, also for
 // root) opened for writing, created over or erased. A read or write that a signal interrupts
 // ends with its error code.
-uint16_t FileCreate(const char* name, DosFile& f); // create or truncate, read/write
+// Creates a new file, read/write, in place of any file of that name (which keeps its contents
+// until the new one is closed and takes the name: another name of the old file is not written).
+uint16_t FileCreate(const char* name, DosFile& f);
 uint16_t FileOpen(const char* name, OpenMode mode, DosFile& f);
 // Reads up to count bytes; got receives the number read (less at the end of the file).
 uint16_t FileRead(DosFile& f, void* buffer, uint32_t count, uint32_t& got);
@@ -40,6 +42,9 @@ uint16_t FileWrite(DosFile& f, const void* buffer, uint32_t count); // all or kD
 uint16_t FileSeek(DosFile& f, uint32_t position);
 uint16_t FileSize(DosFile& f, uint32_t& size);
 uint16_t FileClose(DosFile& f);
+// At the program's end: a created file still open takes its name as it is, partly written, as
+// DOS would have left it on the disk.
+void LeaveCreatedFiles();
 uint16_t FileErase(const char* name);
 // Looks for a directory entry of that name with any attributes: kDosOk found, kDosNoMoreFiles none.
 uint16_t FindFirst(const char* name);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/backend.h"
+#include "platform/dosfile.h"
 #include "platform/machine.h"
 
 namespace pc {
@@ -102,6 +103,7 @@ int RunProgram(void (*body)(), void (*onClose)()) {
             status = Terminate();
         }
     }
+    LeaveCreatedFiles();
     m.speakerFreq = 0;
     backend::Speaker(0);
     return status;

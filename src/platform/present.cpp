@@ -4,9 +4,15 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <numeric>
 
@@ -66,7 +72,9 @@ void SetAdapterFont(const uint8_t* glyphs) {
     adapterFont = glyphs;
 }
 
-bool WriteWhole(const std::string& path, const void* data, size_t size, std::string& error) {
+namespace {
+
+bool WriteStream(const std::string& path, const void* data, size_t size, std::string& error) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {
         error = Reason(path);
@@ -79,6 +87,57 @@ bool WriteWhole(const std::string& path, const void* data, size_t size, std::str
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool WriteWhole(const std::string& path, const void* data, size_t size, std::string& error) {
+    // A device or a pipe (/dev/stdout, say) takes the bytes as they come.
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (S_ISDIR(st.st_mode)) {
+            errno = EISDIR;
+            error = Reason(path);
+            return false;
+        }
+        return WriteStream(path, data, size, error);
+    }
+    // A file is written whole under a temporary name beside it, then renamed: the name never
+    // holds part of the file, and whatever was there (another name of an old file, a link) is
+    // replaced, never written through.
+    const size_t slash = path.rfind('/');
+    std::string temporary = path.substr(0, slash == std::string::npos ? 0 : slash + 1) + ".~" +
+                            path.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        error = Reason(path);
+        return false;
+    }
+    const mode_t mask = umask(0);
+    umask(mask);
+    bool ok = fchmod(fd, 0666 & ~mask) == 0;
+    const auto* p = static_cast<const uint8_t*>(data);
+    for (size_t done = 0; ok && done < size;) {
+        const ssize_t n = write(fd, p + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<size_t>(n);
+    }
+    int err = errno;
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && rename(temporary.c_str(), path.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        unlink(temporary.c_str());
+        errno = err;
+        error = Reason(path);
+    }
+    return ok;
 }
 
 void DisplayedSize(int& width, int& height) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/display.h"
+#include "platform/dosfile.h"
 #include "platform/halt.h"
 #include "platform/headless/headless.h"
 
@@ -27,11 +28,13 @@ inline void StartIdleMachine() {
     pc::headless::StartWith(pc::headless::Options{}, {IdleCommand()});
 }
 
-// The exit code of the termination that body ends with; -1 when it returns.
+// The exit code of the termination that body ends with; -1 when it returns. A termination ends
+// the program, which leaves the files it was writing as they are (as RunProgram does).
 template <typename F> int ExitCodeOf(F body) {
     try {
         body();
     } catch (const pc::ProgramExit& e) {
+        pc::LeaveCreatedFiles();
         return e.code;
     }
     return -1;
