@@ -12,7 +12,7 @@
 #                  shows the right pictures.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME diskmag)
-set(CPACK_PACKAGE_VERSION 1.0.0)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 # dpkg needs a maintainer, and Debian's tools (lintian: malformed-contact) a name with an e-mail
 # address. The project has no address: .invalid is the top-level domain reserved never to
 # resolve, so nothing is ever sent anywhere.
