@@ -54,6 +54,11 @@ const std::string kToMainMenu = "key Up\nkey Enter\nkey Space\n";
 // program has moved it before a capture.
 const std::string kPointerAway = "mouse 0 0\nwait 20\n";
 
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 } // namespace
 
 TEST(Lifecycle, EscAtTheMusicMenuEndsWithTheClosingLines) {
@@ -85,6 +90,41 @@ TEST(Lifecycle, ASecondMagazineInTheSameDirectoryEndsBeforeItStarts) {
     EXPECT_EQ(run.RunDirEntries(), std::vector<std::string>{"REZUDURU.IDX"});
     std::ifstream index(run.runDir / "REZUDURU.IDX");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(index), {}), "the other magazine's index");
+}
+
+// What the run writes (the issue files, a saved review, a capture) is a new file under its name:
+// another name of an older file, outside the run directory, never sees the writes.
+TEST(Lifecycle, WritesNeverGoThroughAHardLink) {
+    const std::string script = kToMainMenu + kPointerAway +
+                               "key Enter\nkey Enter\nkey Enter\nkey E\nshot linked.png\n"
+                               "key Esc\nkey Esc\nkey Esc\nkey Esc\n";
+    const RunResult run = RunMagazine(script, {}, [](const fs::path& runDir) {
+        const fs::path outside = runDir.parent_path() / "outside";
+        fs::create_directory(outside);
+        const std::pair<const char*, fs::path> links[] = {
+            {"index", runDir / "REZUDURU.IDX"},
+            {"text", runDir / "REZUDURU.TXT"},
+            {"review", runDir / "Ashes_of.REV"},
+            {"shot", runDir.parent_path() / "out" / "linked.png"},
+        };
+        for (const auto& [name, link] : links) {
+            std::ofstream(outside / name) << "planted " << name;
+            fs::create_hard_link(outside / name, link);
+        }
+    });
+    ASSERT_EQ(run.status, 0) << run.console << run.standardError;
+    const fs::path outside = run.runDir.parent_path() / "outside";
+    for (const char* name : {"index", "text", "review", "shot"})
+        EXPECT_EQ(ReadFile(outside / name), std::string("planted ") + name) << name;
+    // The run's own files are whole, each a file of its own.
+    EXPECT_GT(fs::file_size(run.runDir / "Ashes_of.REV"), 1000u);
+    EXPECT_EQ(fs::hard_link_count(run.runDir / "Ashes_of.REV"), 1u);
+    EXPECT_EQ(ReadFile(run.outDir / "linked.png").substr(1, 3), "PNG");
+    EXPECT_EQ(fs::hard_link_count(run.outDir / "linked.png"), 1u);
+    // Nothing of the temporary names is left.
+    for (const fs::path& dir : {run.runDir, run.outDir})
+        for (const auto& e : fs::directory_iterator(dir))
+            EXPECT_NE(e.path().filename().string().rfind(".~", 0), 0u) << e.path();
 }
 
 TEST(Lifecycle, NoMouse) {

@@ -16,6 +16,7 @@
 #include "../support/child_process.h"
 #include "platform/dosfile.h"
 #include "platform/machine.h"
+#include "platform/present.h"
 #include "platform_fixture.h"
 
 namespace {
@@ -489,4 +490,75 @@ TEST_F(DosFiles, TheCreatedFileHookHearsOfEachCreatedFileWhenItIsClosed) {
     pc::SetCreatedFileHook(nullptr);
     EXPECT_EQ(CreateCode("OTHER.REV"), 0);
     EXPECT_EQ(closedCreations.size(), 1u) << "no hook, no report";
+}
+
+// A create makes a new file that takes its name when it is closed: until then the old file (and
+// every other name of it) keeps its bytes, and a program that dies in between (killed, say)
+// leaves the old file, not half of the new one. An end through an error leaves the partly
+// written file under its name, as DOS left it.
+TEST_F(DosFiles, ACreatedFileTakesItsNameWhenItIsClosed) {
+    WriteFile("../outside.txt", "kept");
+    std::filesystem::create_hard_link("../outside.txt", "LINKED.TXT");
+    DosFile f;
+    ASSERT_EQ(pc::FileCreate("LINKED.TXT", f), 0);
+    ASSERT_EQ(pc::FileWrite(f, "half", 4), 0);
+    EXPECT_EQ(ReadFile("LINKED.TXT"), "kept") << "the name shows the new file only once it is closed";
+    ASSERT_EQ(pc::FileClose(f), 0);
+    EXPECT_EQ(ReadFile("LINKED.TXT"), "half");
+    EXPECT_EQ(ReadFile("../outside.txt"), "kept") << "another name of the old file";
+    EXPECT_EQ(std::filesystem::hard_link_count("LINKED.TXT"), 1u);
+    std::filesystem::remove("../outside.txt");
+
+    // Killed while writing: the old file stays whole, and only a temporary name is left.
+    WriteFile("OLD.TXT", "old contents");
+    const int status = testing_support::InChild([] {
+        DosFile g;
+        if (pc::FileCreate("OLD.TXT", g) != 0 || pc::FileWrite(g, "new", 3) != 0) return 90;
+        _exit(9);
+    });
+    EXPECT_EQ(status, 9);
+    EXPECT_EQ(ReadFile("OLD.TXT"), "old contents");
+
+    // Ended by an error while writing: the part written is left under the name.
+    ASSERT_EQ(pc::FileCreate("PART.TXT", f), 0);
+    ASSERT_EQ(pc::FileWrite(f, "part", 4), 0);
+    pc::LeaveCreatedFiles();
+    EXPECT_EQ(ReadFile("PART.TXT"), "part");
+
+    // A read-only file is not created over, and a name that became a directory is not replaced.
+    WriteFile("RO.TXT", "ro");
+    chmod("RO.TXT", 0444);
+    EXPECT_EQ(CreateCode("RO.TXT"), 5);
+    EXPECT_EQ(ReadFile("RO.TXT"), "ro");
+    ASSERT_EQ(pc::FileCreate("LATER.TXT", f), 0);
+    std::filesystem::create_directory("LATER.TXT");
+    EXPECT_EQ(pc::FileClose(f), 5);
+    EXPECT_TRUE(std::filesystem::is_directory("LATER.TXT"));
+}
+
+// Captures are written whole and renamed into place: a link or another name of an old file at
+// the capture's name is replaced, never written through; a device takes the bytes as they come.
+TEST_F(DosFiles, CapturesReplaceLinksAndLeaveNoPartialFile) {
+    WriteFile("../target", "target");
+    std::filesystem::create_symlink("../target", "soft.bin");
+    WriteFile("../other", "other");
+    std::filesystem::create_hard_link("../other", "hard.bin");
+    std::string error;
+    for (const char* name : {"soft.bin", "hard.bin", "new.bin"}) {
+        EXPECT_TRUE(pc::WriteWhole(name, "bytes", 5, error)) << name << ": " << error;
+        EXPECT_EQ(ReadFile(name), "bytes") << name;
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(name))) << name;
+    }
+    EXPECT_EQ(ReadFile("../target"), "target");
+    EXPECT_EQ(ReadFile("../other"), "other");
+    std::filesystem::remove("../target");
+    std::filesystem::remove("../other");
+    EXPECT_TRUE(pc::WriteWhole("/dev/null", "bytes", 5, error)) << error;
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+    EXPECT_FALSE(pc::WriteWhole("SUBDIR", "bytes", 5, error));
+    EXPECT_NE(error.find("SUBDIR"), std::string::npos) << error;
+    EXPECT_FALSE(pc::WriteWhole("missing/file.bin", "bytes", 5, error));
+    // Nothing of the temporary names is left.
+    for (const auto& e : std::filesystem::directory_iterator("."))
+        EXPECT_NE(e.path().filename().string().rfind(".~", 0), 0u) << e.path();
 }
