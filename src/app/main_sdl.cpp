@@ -85,6 +85,8 @@ void EndPrivateRun(const std::string& runDirectory) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before anything is written: a signal from here on ends the program in order.
+    pc::sdl::HandleSignals();
     pc::sdl::Options options;
     bool privateRun = false;
     for (int i = 1; i < argc; ++i) {

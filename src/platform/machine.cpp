@@ -38,8 +38,7 @@ void ResetMachine() {
     std::destroy_at(&theMachine);
     std::construct_at(&theMachine);
     theMachine.startMicros = backend::NowMicros();
-    gotSigInt = 0;
-    gotSigTerm = 0;
+    // A signal that came before the reset (the handlers are installed first) is still taken.
     BiosSetMode(3);
     HeapReset(kDefaultHeapCap);
     ResetPlayer();
@@ -94,6 +93,10 @@ void InstallHostSignals() {
     sigaction(SIGTERM, &action, nullptr);
     // A hang-up (the terminal or the session going away) ends the program as SIGTERM does.
     sigaction(SIGHUP, &action, nullptr);
+    // A closed terminal or pipe on standard output or error: what is written there is lost,
+    // nothing else.
+    action.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &action, nullptr);
 }
 
 void TakeHostSignals() {

@@ -52,6 +52,23 @@ grep -q "^diskmag: no sound device" "$work/silent.err" || fail "no device: no li
 grep -qx "diskmag: Not a mod" "$work/silent.err" || fail "no module: no 'Not a mod' on stderr: $err"
 echo "no sound device, no module: $(tr '\n' '|' <"$work/silent.err")"
 
+# 1b. The same with standard output and error a pipe nobody reads any more: the lines are lost,
+# the run is not (exit 0 after Esc, not a death by SIGPIPE at "Not a mod").
+mkdir -p "$work/piped" && cd "$work/piped" || exit 1
+(env -u SDL_AUDIODRIVER "$diskmag" 2>&1 | true; echo "${PIPESTATUS[0]}" >"$work/piped.status") &
+sleep 1
+wid=$(timeout 20 xdotool search --sync --name "VOK 93-10" | head -1) || fail "piped: no window appeared"
+sleep 2
+xdotool key --window "$wid" Return
+sleep 2
+xdotool key --window "$wid" Escape
+sleep 1
+xdotool key --window "$wid" Escape
+for _ in $(seq 150); do [ -s "$work/piped.status" ] && break; sleep 0.1; done
+[ "$(cat "$work/piped.status" 2>/dev/null)" = "0" ] || fail "piped: exit status $(cat "$work/piped.status" 2>/dev/null)"
+[ -e "$work/piped/REZUDURU.IDX" ] && fail "piped: the issue files were left"
+echo "standard output and error closed: exit 0, issue files erased"
+
 # 2. No sound device, with the module: it runs on silently.
 touch "$work/nodevice.module"
 play nodevice -u SDL_AUDIODRIVER

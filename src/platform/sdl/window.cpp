@@ -474,6 +474,10 @@ void OpenAudio() {
 
 } // namespace
 
+void HandleSignals() {
+    InstallHostSignals();
+}
+
 bool Open(const Options& options, std::string& error) {
     W.options = options;
     // The machine handles SIGINT (user break) and SIGTERM (close) itself.

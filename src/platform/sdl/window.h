@@ -16,6 +16,10 @@ struct Options {
 constexpr int kMinimumWidth = 640;
 constexpr int kMinimumHeight = 480;
 
+// From here on SIGINT is a break, SIGTERM and SIGHUP a close request, and SIGPIPE is ignored
+// (main calls it first, before anything is written; Open calls it too).
+void HandleSignals();
+
 // Opens the window (and the audio output when there is one) and resets the machine. False
 // with a reason when no display can be had.
 bool Open(const Options& options, std::string& error);
