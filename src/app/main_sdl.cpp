@@ -82,6 +82,21 @@ void EndPrivateRun(const std::string& runDirectory) {
     if (chdir("/") == 0) pc::RemoveRunDirectory(runDirectory);
 }
 
+// What private runs that never reached their end (killed, crashed, a power cut) left behind.
+void RecoverEarlierRuns() {
+    const std::string saved = pc::SavedFilesDirectory();
+    const pc::RecoveredRuns found = pc::RecoverAbandonedRuns(saved);
+    if (found.directories == 0) return;
+    std::string line = "diskmag: cleared " + std::to_string(found.directories) + " private run director" +
+                       (found.directories == 1 ? "y" : "ies") + " left by a magazine that did not end";
+    if (!found.moved.empty())
+        line += "; " + std::to_string(found.moved.size()) + " saved file" +
+                (found.moved.size() == 1 ? "" : "s") + " moved to " + saved;
+    for (const std::string& dir : found.kept)
+        line += "; saved files kept in " + dir;
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -115,6 +130,7 @@ int main(int argc, char** argv) {
     if (privateRun) {
         if (pc::FindFirst("VOK93-10.DAT") == pc::kDosOk || pc::FindFirst("VOK93-10.MUS") == pc::kDosOk)
             sideFiles = CurrentDirectory();
+        RecoverEarlierRuns();
         runDirectory = pc::MakePrivateRunDirectory();
         if (runDirectory.empty() || chdir(runDirectory.c_str()) != 0) {
             std::fprintf(stderr, "diskmag: cannot make a private run directory\n");

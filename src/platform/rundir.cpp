@@ -1,7 +1,14 @@
 // The private run directory and where the saved files go.
 #include "platform/rundir.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string_view>
@@ -56,13 +63,64 @@ fs::path FreeName(const fs::path& dir, const std::string& name) {
 
 } // namespace
 
-std::string MakePrivateRunDirectory() {
+namespace {
+
+// Where private run directories are made.
+std::string PrivateBase() {
     std::string base = Env("XDG_RUNTIME_DIR");
     std::error_code ec;
     if (base.empty() || !fs::is_directory(base, ec)) base = fs::temp_directory_path(ec).string();
+    return base;
+}
+
+bool IsRunDirectoryName(const std::string& name) {
+    return name.size() == 14 && name.rfind("diskmag-", 0) == 0;
+}
+
+} // namespace
+
+std::string MakePrivateRunDirectory() {
+    const std::string base = PrivateBase();
     if (base.empty()) return "";
     std::string pattern = base + "/diskmag-XXXXXX";
     return mkdtemp(pattern.data()) != nullptr ? pattern : "";
+}
+
+RecoveredRuns RecoverAbandonedRuns(const std::string& to, int minAgeSeconds) {
+    RecoveredRuns result;
+    const std::string base = PrivateBase();
+    DIR* d = base.empty() ? nullptr : opendir(base.c_str());
+    if (!d) return result;
+    std::vector<std::string> names;
+    while (const dirent* e = readdir(d))
+        if (IsRunDirectoryName(e->d_name)) names.emplace_back(e->d_name);
+    closedir(d);
+    const time_t now = time(nullptr);
+    for (const std::string& name : names) {
+        const std::string dir = base + "/" + name;
+        // The directory itself, never a link to one, and ours. A magazine takes the lock before
+        // it writes anything: an empty directory may be one just made, until it is old.
+        const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st;
+        std::error_code ec;
+        const bool candidate = fstat(fd, &st) == 0 && st.st_uid == geteuid() &&
+                               (!fs::is_empty(dir, ec) || now - st.st_ctime >= minAgeSeconds);
+        // A running magazine holds this lock for as long as it runs; ours is held while we clear up.
+        if (!candidate || flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            close(fd);
+            continue;
+        }
+        ++result.directories;
+        SavedFilesMove move = MoveSavedFiles(dir, to);
+        result.moved.insert(result.moved.end(), move.moved.begin(), move.moved.end());
+        if (move.left.empty())
+            RemoveRunDirectory(dir);
+        else
+            result.kept.push_back(dir);
+        close(fd);
+    }
+    return result;
 }
 
 std::string SavedFilesDirectory() {

@@ -28,4 +28,18 @@ SavedFilesMove MoveSavedFiles(const std::string& from, const std::string& to);
 // Removes the directory and everything in it (never following a link).
 void RemoveRunDirectory(const std::string& dir);
 
+struct RecoveredRuns {
+    size_t directories = 0;         // private directories of runs that ended without their end
+    std::vector<std::string> moved; // saved files moved out of them to the documents folder
+    std::vector<std::string> kept;  // directories kept because a saved file could not be moved
+};
+
+// The private directories (beside the one MakePrivateRunDirectory would make) of magazines that
+// are no longer running: killed, crashed or cut off by a power cut. A running magazine holds the
+// lock of its directory, which it takes before it writes anything there; an empty one younger
+// than minAgeSeconds may be a magazine just starting, and one of another user is not ours. Their saved files
+// are moved to `to` as an orderly end moves them, and each directory is removed, unless a saved file had to
+// stay in it.
+RecoveredRuns RecoverAbandonedRuns(const std::string& to, int minAgeSeconds = 10);
+
 } // namespace pc

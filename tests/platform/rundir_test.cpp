@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <sys/file.h>
 #include <unistd.h>
 #include <vector>
 
@@ -127,4 +129,51 @@ TEST_F(RunDirectory, APrivateDirectoryIsMadeUnderTheRuntimeDirectory) {
     EXPECT_EQ(fs::path(dir).parent_path(), fs::current_path() / "runtime");
     EXPECT_TRUE(fs::is_empty(dir));
     EXPECT_NE(pc::MakePrivateRunDirectory(), dir) << "fresh each time";
+}
+
+// Private directories that no magazine holds any more give up their saved files and go; one held
+// by a running magazine, one too young, one that is not a run directory, stay as they are.
+TEST_F(RunDirectory, AbandonedRunsAreRecoveredAndRunningOnesLeftAlone) {
+    fs::create_directories("runtime");
+    Set("XDG_RUNTIME_DIR", (fs::current_path() / "runtime").string());
+    const auto make = [](const std::string& name, const char* review) {
+        fs::create_directories("runtime/" + name);
+        std::ofstream("runtime/" + name + "/REZUDURU.IDX") << "index";
+        if (review) std::ofstream("runtime/" + name + "/" + review) << review;
+    };
+    make("diskmag-killed", "A.REV");
+    make("diskmag-crash2", "B.REV");
+    make("diskmag-inuse1", "C.REV");
+    make("diskmag-other", "D.REV"); // not a name the magazine makes
+    fs::create_symlink(fs::current_path() / "runtime/diskmag-other", "runtime/diskmag-linked");
+    // A running magazine's lock on its directory.
+    const int held = open("runtime/diskmag-inuse1", O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+
+    // Empty and young: a magazine that has made its directory may not have locked it yet.
+    fs::create_directories("runtime/diskmag-young1");
+    pc::RecoveredRuns found = pc::RecoverAbandonedRuns("docs/diskmag", 3600);
+    EXPECT_EQ(found.directories, 2u);
+    EXPECT_TRUE(fs::exists("runtime/diskmag-young1"));
+    fs::remove("runtime/diskmag-young1");
+    EXPECT_EQ(found.moved.size(), 2u);
+    EXPECT_TRUE(found.kept.empty());
+    EXPECT_EQ(ReadFile("docs/diskmag/A.REV"), "A.REV");
+    EXPECT_EQ(ReadFile("docs/diskmag/B.REV"), "B.REV");
+    EXPECT_FALSE(fs::exists("runtime/diskmag-killed"));
+    EXPECT_FALSE(fs::exists("runtime/diskmag-crash2"));
+    EXPECT_TRUE(fs::exists("runtime/diskmag-inuse1/C.REV")) << "held by a running magazine";
+    EXPECT_TRUE(fs::exists("runtime/diskmag-other/D.REV"));
+    EXPECT_TRUE(fs::is_symlink("runtime/diskmag-linked"));
+    close(held);
+
+    // Once its magazine has ended without clearing up, that one goes too; a documents folder that
+    // cannot be made keeps it, named.
+    std::ofstream("blocked") << "a file";
+    found = pc::RecoverAbandonedRuns("blocked/diskmag", 3600);
+    EXPECT_EQ(found.directories, 1u);
+    ASSERT_EQ(found.kept.size(), 1u);
+    EXPECT_EQ(fs::path(found.kept[0]).filename(), "diskmag-inuse1");
+    EXPECT_TRUE(fs::exists("runtime/diskmag-inuse1/C.REV"));
 }

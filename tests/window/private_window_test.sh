@@ -124,4 +124,51 @@ app_pid=""
 [ "$code" -eq 0 ] || fail "blocked: exit code $code: $(cat "$work/err3.txt")"
 grep -q "^Saved files kept in: $run_dir" "$work/out3.txt" || fail "blocked: the final screen does not name it: $(cat "$work/out3.txt")"
 echo "blocked documents folder: $(basename "$(ls "$run_dir"/*.REV)") kept in the private directory, named; SIGTERM ended the hold after $(( (t1 - t0) / 1000000 )) ms"
+
+# 4. A private run killed after saving a review (as a crash or a power cut ends it): the next
+# start moves its saved review (and the one the blocked run kept) to the documents folder, says
+# so in one line, and removes the directories; its own run then ends as usual.
+rm "$work/home/Documents"
+mv "$work/documents-before" "$work/home/Documents"
+rm -f "$work"/home/Documents/diskmag/*.REV
+(cd "$work/home" && exec env HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME= \
+    XDG_DOCUMENTS_DIR= $command_line >"$work/out4.txt" 2>"$work/err4.txt" </dev/null) &
+app_pid=$!
+sleep 1
+wid=$(timeout 20 xdotool search --sync --name "VOK 93-10" | head -1) || fail "killed: no window appeared"
+sleep 3
+# The first run's start already took the blocked run's directory: its review is out.
+[ -z "$(ls -d "$run_dir" 2>/dev/null)" ] || fail "killed: the kept directory was not recovered"
+key Up Return
+pause=2.5 key space
+key Return
+key Return
+pause=2 key Return
+pause=1.5 key Down E
+kill -KILL "$app_pid"
+wait "$app_pid" 2>/dev/null
+app_pid=""
+killed_dir=$(ls -d "$work"/runtime/diskmag-* 2>/dev/null | head -1)
+[ -n "$killed_dir" ] && ls "$killed_dir"/*.REV >/dev/null 2>&1 || fail "killed: no saved review in the killed run's directory"
+(cd "$work/home" && exec env HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME= \
+    XDG_DOCUMENTS_DIR= $command_line >"$work/out5.txt" 2>"$work/err5.txt" </dev/null) &
+app_pid=$!
+sleep 1
+wid=$(timeout 20 xdotool search --sync --name "VOK 93-10" | head -1) || fail "after the kill: no window appeared"
+sleep 3
+[ -e "$killed_dir" ] && fail "after the kill: the killed run's directory is still there"
+pause=2 key Escape
+pause=0.2 key space
+for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+wait "$app_pid"
+code=$?
+app_pid=""
+[ "$code" -eq 0 ] || fail "after the kill: exit code $code: $(cat "$work/err5.txt")"
+grep -q "^diskmag: cleared 1 private run directory left by a magazine that did not end; 1 saved file moved to $work/home/Documents/diskmag$" \
+    "$work/err4.txt" || fail "the blocked run's recovery: $(cat "$work/err4.txt")"
+grep -q "^diskmag: cleared 1 private run directory left by a magazine that did not end; 1 saved file moved to" \
+    "$work/err5.txt" || fail "after the kill: $(cat "$work/err5.txt")"
+[ "$(ls "$work"/home/Documents/diskmag/*.REV | wc -l)" -eq 2 ] || fail "after the kill: $(ls "$work/home/Documents/diskmag")"
+[ -z "$(ls "$work/runtime")" ] || fail "after the kill: left in the runtime directory: $(ls "$work/runtime")"
+echo "killed run: $(cat "$work/err5.txt"); documents: $(ls "$work/home/Documents/diskmag" | tr '\n' ' ')"
 echo "PASS"
