@@ -9,6 +9,8 @@
 #include "platform/headless/headless.h"
 
 int main(int argc, char** argv) {
+    // Before anything is written: a signal from here on ends the program in order.
+    pc::headless::HandleSignals();
     // Font 1 is the adapter's own character set, which the text screens show.
     pc::SetAdapterFont(kFontData);
     if (const int bad = pc::headless::Start(argc, argv)) return bad;

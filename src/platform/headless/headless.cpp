@@ -289,6 +289,10 @@ uint64_t Now() {
     return harness.now;
 }
 
+void HandleSignals() {
+    InstallHostSignals();
+}
+
 } // namespace pc::headless
 
 namespace pc::backend {

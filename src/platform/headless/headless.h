@@ -44,6 +44,10 @@ struct HarnessEnd {
     int status;
 };
 
+// From here on SIGINT is a break, SIGTERM and SIGHUP a close request, and SIGPIPE is ignored
+// (main calls it first, before anything is written; Start calls it too).
+void HandleSignals();
+
 // Sets up the machine for a run of the program: options, script, heap cap, mouse and VESA.
 // Returns 0, or kUsageStatus after writing one line to standard error.
 int Start(int argc, char** argv);
