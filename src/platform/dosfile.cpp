@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cerrno>
 #include <map>
+#include <random>
 #include <string>
 #include <utility>
 
@@ -100,23 +101,12 @@ constexpr int kOpenFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
 // "access denied", checked on the name before it is opened and again on what was opened (the
 // entry may have been replaced in between). A file opened for writing must not be read-only,
 // nor may one be created over a read-only file; a create makes a new file (CreateTemporary).
-// A new empty file under a temporary name in the directory of `host`, with the permissions a
-// plain create would give it; it takes the name `host` when it is closed.
+// A new empty file under a temporary name in the directory of `host`; it takes the name `host`
+// when it is closed.
 uint16_t CreateTemporary(const char* name, const std::string& host, DosFile& f) {
-    const size_t slash = host.rfind('/');
-    const std::string dir = slash == std::string::npos ? "" : host.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? host : host.substr(slash + 1);
-    std::string temporary = dir + ".~" + base + ".XXXXXX";
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    std::string temporary;
+    const int fd = CreateBeside(host, temporary);
     if (fd < 0) return NameError(errno, name, true);
-    const mode_t mask = umask(0);
-    umask(mask);
-    if (fchmod(fd, 0666 & ~mask) != 0) {
-        const int err = errno;
-        close(fd);
-        unlink(temporary.c_str());
-        return DosErrorFromErrno(err, true);
-    }
     createdFiles[fd] = CreatedFile{std::move(temporary), host};
     f.handle = fd;
     return kDosOk;
@@ -168,6 +158,23 @@ bool WildMatch(const char* pattern, const char* name) {
 }
 
 } // namespace
+
+int CreateBeside(const std::string& path, std::string& temporary) {
+    static std::mt19937 random{std::random_device{}()};
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    const size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = dir + ".~" + base + ".";
+        for (int i = 0; i < 6; ++i)
+            temporary += kLetters[random() % (sizeof kLetters - 1)];
+        const int fd = open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
 
 uint16_t DosErrorFromErrno(int err, bool writing) {
     switch (err) {

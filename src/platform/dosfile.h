@@ -67,6 +67,11 @@ bool LockCurrentDirectory();
 using CreatedFileHook = void (*)(const std::string& hostName);
 void SetCreatedFileHook(CreatedFileHook hook);
 
+// Creates a new empty file beside `path` (same directory) under a fresh temporary name, ".~NAME."
+// and six random characters, with the permissions a plain create gives (0666 less the umask):
+// the descriptor, read/write, and the name in `temporary`; -1 with errno set when none can be made.
+int CreateBeside(const std::string& path, std::string& temporary);
+
 // Maps a host errno value to its DOS error code (read failures give 100, write failures 101).
 uint16_t DosErrorFromErrno(int err, bool writing);
 

@@ -17,6 +17,7 @@
 #include <numeric>
 
 #include "platform/cp437.h"
+#include "platform/dosfile.h"
 #include "platform/machine.h"
 
 namespace pc {
@@ -105,17 +106,13 @@ bool WriteWhole(const std::string& path, const void* data, size_t size, std::str
     // A file is written whole under a temporary name beside it, then renamed: the name never
     // holds part of the file, and whatever was there (another name of an old file, a link) is
     // replaced, never written through.
-    const size_t slash = path.rfind('/');
-    std::string temporary = path.substr(0, slash == std::string::npos ? 0 : slash + 1) + ".~" +
-                            path.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    std::string temporary;
+    const int fd = CreateBeside(path, temporary);
     if (fd < 0) {
         error = Reason(path);
         return false;
     }
-    const mode_t mask = umask(0);
-    umask(mask);
-    bool ok = fchmod(fd, 0666 & ~mask) == 0;
+    bool ok = true;
     const auto* p = static_cast<const uint8_t*>(data);
     for (size_t done = 0; ok && done < size;) {
         const ssize_t n = write(fd, p + done, size - done);
