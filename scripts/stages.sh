@@ -1,0 +1,23 @@
+# The stages of the test command and their closing summary (sourced by scripts/run-tests and
+# tests/web/run). A stage adds one line to the file that DM_STAGES names: PASS, FAIL or SKIP, the
+# stage, and in brackets what it counted and how long it took.
+
+# stage_result PASS|FAIL|SKIP NAME DETAIL [START]: START is the stage's start in seconds
+# ($SECONDS), when it ran.
+stage_result() {
+    local detail=$3
+    if [ -n "${4:-}" ]; then
+        detail+="${detail:+, }$(stage_time $((SECONDS - $4)))"
+    fi
+    printf '%-4s  %s%s\n' "$1" "$2" "${detail:+ ($detail)}" >>"$DM_STAGES"
+}
+
+# A length of time as "42 s" or "3 min 05 s".
+stage_time() {
+    if (($1 < 60)); then echo "$1 s"; else printf '%d min %02d s\n' $(($1 / 60)) $(($1 % 60)); fi
+}
+
+# True when the summary holds a failed stage.
+stages_failed() {
+    grep -q '^FAIL' "$DM_STAGES"
+}
