@@ -17,7 +17,12 @@ stage_time() {
     if (($1 < 60)); then echo "$1 s"; else printf '%d min %02d s\n' $(($1 / 60)) $(($1 % 60)); fi
 }
 
-# True when the summary holds a failed stage.
+# How many lines the summary has so far.
+stages_count() {
+    wc -l <"$DM_STAGES"
+}
+
+# True when the summary holds a failed stage; with FROM, one after its first FROM lines.
 stages_failed() {
-    grep -q '^FAIL' "$DM_STAGES"
+    tail -n +$((${1:-0} + 1)) "$DM_STAGES" | grep -q '^FAIL'
 }
