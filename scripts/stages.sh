@@ -2,14 +2,19 @@
 # tests/web/run). A stage adds one line to the file that DM_STAGES names: PASS, FAIL or SKIP, the
 # stage, and in brackets what it counted and how long it took.
 
-# stage_result PASS|FAIL|SKIP NAME DETAIL [START]: START is the stage's start in seconds
-# ($SECONDS), when it ran.
+# stage_result PASS|FAIL|SKIP NAME DETAIL [START [FAILED]]: START is the stage's start in
+# seconds ($SECONDS), when it ran; FAILED names what failed.
 stage_result() {
     local detail=$3
     if [ -n "${4:-}" ]; then
         detail+="${detail:+, }$(stage_time $((SECONDS - $4)))"
     fi
-    printf '%-4s  %s%s\n' "$1" "$2" "${detail:+ ($detail)}" >>"$DM_STAGES"
+    printf '%-4s  %s%s%s\n' "$1" "$2" "${detail:+ ($detail)}" "${5:+: $5}" >>"$DM_STAGES"
+}
+
+# The first three of the lines read, joined by commas, with "..." when there are more.
+first_three() {
+    awk 'NR <= 3 { printf "%s%s", (NR > 1 ? ", " : ""), $0 } NR == 4 { printf ", ..." } END { if (NR) print "" }'
 }
 
 # A length of time as "42 s" or "3 min 05 s".
