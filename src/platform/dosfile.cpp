@@ -218,6 +218,11 @@ uint16_t FileOpen(const char* name, OpenMode mode, DosFile& f) {
 }
 
 std::string DataDirectoryBesideExecutable() {
+#ifdef __EMSCRIPTEN__
+    // Compiled to WebAssembly the program is never installed: under node /proc/self/exe is node
+    // itself, whose ../share/diskmag may be an installed magazine's, and a page has no executable.
+    return "";
+#else
     char exe[4096];
     const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
     if (n <= 0) return "";
@@ -226,6 +231,7 @@ std::string DataDirectoryBesideExecutable() {
     dir = dir.substr(0, dir.rfind('/') + 1) + "../share/diskmag";
     struct stat st;
     return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? dir : "";
+#endif
 }
 
 void SetCreatedFileHook(CreatedFileHook hook) {

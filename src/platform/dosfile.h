@@ -54,7 +54,8 @@ uint16_t FindFirst(const char* name);
 // Creating, writing and erasing stay in the current directory. Empty (the default): none.
 void SetAppendDirectory(const std::string& directory);
 // The installed data directory, `../share/diskmag` beside the running executable's directory,
-// when there is one; empty otherwise (a build tree has none).
+// when there is one; empty otherwise (a build tree has none). Always empty in the WebAssembly
+// build, which is never installed (under node the running executable is node).
 std::string DataDirectoryBesideExecutable();
 
 // Takes an advisory lock on the current directory, held until the process ends, so that a
