@@ -14,61 +14,19 @@
 #include <string>
 #include <vector>
 
-#include "../support/run_command.h"
+#include "tool_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using ToolRun = testing_support::CommandRun;
-
-ToolRun RunTool(const std::string& args) {
-    return testing_support::RunCommand(std::string(DISKMAG_TOOL) + " " + args);
-}
-
-// A fresh folder for one test, removed afterwards.
-class TempDir {
-  public:
-    TempDir() {
-        static int counter = 0;
-        path_ = fs::temp_directory_path() /
-                ("diskmag_tool_test_" + std::to_string(getpid()) + "_" + std::to_string(++counter));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    const fs::path& Path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
-// A copy of the valid fixture to break.
-fs::path CopyFixture(const TempDir& temp) {
-    const fs::path dir = temp.Path() / "src";
-    fs::copy(FIXTURE_DIR, dir, fs::copy_options::recursive);
-    return dir;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using tool_test::CopyFixture;
+using tool_test::Lines;
+using tool_test::ReadFile;
+using tool_test::RunTool;
+using tool_test::TempDir;
+using tool_test::ToolRun;
+using tool_test::WriteFile;
 
 // Whether the tool's output has the message line "<dir>/<where>: error: ...<fragment>...".
 bool HasError(const std::string& output, const fs::path& dir, const std::string& where,
