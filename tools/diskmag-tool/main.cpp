@@ -4,6 +4,7 @@
 #include "embed.h"
 #include "images.h"
 #include "sources.h"
+#include <exception>
 #include <iostream>
 #include <string>
 
@@ -50,9 +51,7 @@ bool Load(const std::string& dir, tool::Scope scope, tool::Issue& issue) {
     return diags.ErrorCount() == 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     if (argc < 2) return Usage();
     const std::string command = argv[1];
     if (command == "--help" || command == "-h") {
@@ -96,4 +95,19 @@ int main(int argc, char** argv) {
         return 0;
     }
     return Usage();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Every fault the tool expects is a message of its own; this is for any other, so that the
+    // tool still ends with a message and exit code 1 rather than an abort.
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "diskmag-tool: error: " << e.what() << '\n';
+    } catch (...) {
+        std::cerr << "diskmag-tool: error: an unexpected failure\n";
+    }
+    return 1;
 }
