@@ -318,8 +318,8 @@ WriteOutcome WriteImages(const std::string& dirArg, const std::vector<Image>& im
         int error = 0;
         const int fd = CreateTemporary(dir, p.image->name, p.temp, error);
         if (fd < 0 || !WriteAndClose(fd, p.image->bytes, error)) {
-            diags.Error({p.path}, "cannot write the new image: " + ErrnoText(error) + "; " + dir +
-                                      " keeps its old images");
+            diags.Error({p.path},
+                        "cannot write the new image: " + ErrnoText(error) + "; " + dir + " is as it was");
             RemoveTemporaries(pending);
             removeMade();
             return WriteOutcome::NothingWritten;
@@ -335,7 +335,7 @@ WriteOutcome WriteImages(const std::string& dirArg, const std::vector<Image>& im
         const int error = errno;
         std::string message = "cannot put the new image in place: " + ErrnoText(error) + "; ";
         if (i == 0)
-            message += "no image was replaced, " + dir + " keeps its old images";
+            message += "no image was replaced, " + dir + " is as it was";
         else
             message += dir + " now holds the new " + NamesOf(pending, 0, i) + " but still the old " +
                        NamesOf(pending, i, pending.size()) +
