@@ -10,65 +10,24 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "../support/run_command.h"
+#include "tool_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using ToolRun = testing_support::CommandRun;
-
-ToolRun RunTool(const std::string& args) {
-    return testing_support::RunCommand(std::string(DISKMAG_TOOL) + " " + args);
-}
-
-// A fresh folder for one test, removed afterwards.
-class TempDir {
-  public:
-    TempDir() {
-        static int counter = 0;
-        path_ = fs::temp_directory_path() /
-                ("diskmag_tool_test_" + std::to_string(getpid()) + "_" + std::to_string(++counter));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    const fs::path& Path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
-// A copy of the valid fixture to break.
-fs::path CopyFixture(const TempDir& temp) {
-    const fs::path dir = temp.Path() / "src";
-    fs::copy(FIXTURE_DIR, dir, fs::copy_options::recursive);
-    return dir;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using tool_test::CopyFixture;
+using tool_test::Lines;
+using tool_test::ReadFile;
+using tool_test::RunTool;
+using tool_test::TempDir;
+using tool_test::ToolRun;
+using tool_test::WriteFile;
 
 // Whether the tool's output has the message line "<dir>/<where>: error: ...<fragment>...".
 bool HasError(const std::string& output, const fs::path& dir, const std::string& where,
@@ -82,6 +41,8 @@ bool HasError(const std::string& output, const fs::path& dir, const std::string&
 // A check of dir that passes when where is null, and otherwise fails with that error.
 void ExpectCheckResult(const fs::path& dir, const char* where, const std::string& fragment) {
     const ToolRun run = RunTool("check " + dir.string());
+    for (const std::string& message : tool_test::UnplacedMessages(run.output))
+        ADD_FAILURE() << "a message without its line or the file's fault: " << message;
     if (!where) {
         EXPECT_EQ(run.exitCode, 0) << run.output;
         return;
@@ -569,11 +530,11 @@ std::vector<BrokenCase> BrokenCases() {
          "releases/02-beta.txt:26", "screen shot 2 is already the shot of"},
         // Release files and their limits.
         {"gap in the numbers", [](const fs::path& d) { fs::rename(d / kBeta, d / "releases/03-beta.txt"); },
-         "releases", "no release file numbered 02 (record 1)"},
+         "releases", "release file 02 (record 1) is missing"},
         {"number used twice", [](const fs::path& d) { fs::copy(d / kBeta, d / "releases/02-gamma.txt"); },
          "releases/02-gamma.txt", "is used by another release file too"},
         {"badly named release", write("releases/alpha.txt", "title: x\n"), "releases/alpha.txt",
-         "release files are named NN-name.txt"},
+         "the file name is not NN-name.txt"},
         {"31 releases of group 0", copies(3, 32, "group: 0\ngroup-text: SOLO"), "releases/32-copy.txt:5",
          "group 0 has more than 30 releases"},
         {"31 releases of game type 0", copies(3, 32, "group: 2\ngroup-text:"), "releases/32-copy.txt:11",
@@ -594,9 +555,9 @@ std::vector<BrokenCase> BrokenCases() {
          "texts/209-quill-2.txt:117", "text reaches 5031 bytes here; a text holds at most 4,999"},
         {"markup in a text", write("texts/212-expansion.txt", "{f2}{c1}Head\n{4}Body\n"),
          "texts/212-expansion.txt:2:1", "malformed markup"},
-        {"missing text", remove("texts/207-hm-2.txt"), "texts", "no file for text 207"},
+        {"missing text", remove("texts/207-hm-2.txt"), "texts", "the file of text 207 is missing"},
         {"two files for one text", write("texts/207-again.txt", "x\n"), "texts/207-hm-2.txt",
-         "text 207 has two files"},
+         "text 207 is duplicated: it has two files"},
         {"text id 213", write("texts/213-extra.txt", "x\n"), "texts/213-extra.txt", "outside 200..212"},
         {"empty text", write("texts/202-programmer.txt", ""), "texts/202-programmer.txt", "text is empty"},
         // The release list (text 201) against the release files.
@@ -616,7 +577,7 @@ std::vector<BrokenCase> BrokenCases() {
          line(kList, 3, {"{c4}Alpha Quest", "{c4}        09-14-39"}), "texts/201-list.txt:4:13",
          "'Alpha Quest' is listed with the date 09-14-39"},
         // Group rows.
-        {"missing group row", line("groups.txt", 8, {}), "groups.txt", "no row for group 7"},
+        {"missing group row", line("groups.txt", 8, {}), "groups.txt", "the row of group 7 is missing"},
         {"display name of 22", line("groups.txt", 11, {"10 | J10 | Juliett Twenty-One Cha | 0 | 0"}),
          "groups.txt:11:12", "the display name is 22 characters; the ranking charts' name column holds 21"},
         {"code over 35", line("groups.txt", 2, {"1 | " + std::string(36, 'A') + " | Alpha | 0 | 0"}),
@@ -633,7 +594,7 @@ std::vector<BrokenCase> BrokenCases() {
         {"four fields", line("groups.txt", 2, {"1 | ALPHA | Alpha Crew | 5"}), "groups.txt:2",
          "(5 fields separated by '|'), found 4"},
         // Menu labels.
-        {"missing label", line("menus.txt", 7, {}), "menus.txt", "no label 'other-5'"},
+        {"missing label", line("menus.txt", 7, {}), "menus.txt", "the label 'other-5' is missing"},
         {"label of 41", line("menus.txt", 10, {"other-8: " + std::string(41, 'L')}), "menus.txt:10:10",
          "the label is 41 bytes; a menu item holds 40"},
         {"unknown label key", line("menus.txt", 10, {"other-9: nine"}), "menus.txt:10:1",
@@ -671,6 +632,173 @@ INSTANTIATE_TEST_SUITE_P(Table, BrokenSources, testing::Range<size_t>(0, BrokenC
                                  if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return name;
                          });
+
+// Every message names the line at fault, or, about a whole file, why the file is at fault. Each
+// case breaks a copy of the fixture at a line it finds or chooses itself and gives that place.
+struct PlacedCase {
+    const char* name;
+    // Breaks the sources in the folder; returns the place, "file:LINE" or a whole "file".
+    std::function<std::string(const fs::path&)> breakIt;
+    const char* reason; // for a whole file: the word that says why; nullptr for a line
+};
+
+// The 1-based number of the first line of file that starts with prefix; 0 when none does.
+size_t LineStarting(const fs::path& file, const std::string& prefix) {
+    const std::vector<std::string> lines = Lines(ReadFile(file));
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].rfind(prefix, 0) == 0) return i + 1;
+    return 0;
+}
+
+size_t LineCount(const fs::path& file) {
+    return Lines(ReadFile(file)).size();
+}
+
+void Append(const fs::path& file, const std::string& line) {
+    WriteFile(file, ReadFile(file) + line + "\n");
+}
+
+std::vector<PlacedCase> PlacedCases() {
+    const auto at = [](const char* file, size_t line) {
+        return std::string(file) + ":" + std::to_string(line);
+    };
+    return {
+        {"a bad value in a header",
+         [=](const fs::path& d) {
+             const size_t n = LineStarting(d / kAlpha, "disks:");
+             SetLine(d / kAlpha, n, {"disks: lots"});
+             return at(kAlpha, n);
+         },
+         nullptr},
+        {"an unknown key on the first line",
+         [=](const fs::path& d) {
+             WriteFile(d / kBeta, "colour: red\n" + ReadFile(d / kBeta));
+             return at(kBeta, 1);
+         },
+         nullptr},
+        {"a key left out, said at the line that ends the header",
+         [=](const fs::path& d) {
+             SetLine(d / kAlpha, LineStarting(d / kAlpha, "cheats:"), {});
+             return at(kAlpha, LineStarting(d / kAlpha, "---"));
+         },
+         nullptr},
+        {"a review line too long at the end",
+         [=](const fs::path& d) {
+             Append(d / kAlpha, std::string(38, 'x'));
+             return at(kAlpha, LineCount(d / kAlpha));
+         },
+         nullptr},
+        {"a group row of four fields at the end",
+         [=](const fs::path& d) {
+             Append(d / "groups.txt", "4 | D4 | Delta | 4");
+             return at("groups.txt", LineCount(d / "groups.txt"));
+         },
+         nullptr},
+        {"a group row given twice",
+         [=](const fs::path& d) {
+             Append(d / "groups.txt", "1 | ALPHA | Alpha Crew | 0 | 0");
+             return at("groups.txt", LineCount(d / "groups.txt"));
+         },
+         nullptr},
+        {"a menu line without a colon",
+         [=](const fs::path& d) {
+             SetLine(d / "menus.txt", 3, {"nonsense", Lines(ReadFile(d / "menus.txt"))[2]}); // inserted
+             return at("menus.txt", 3);
+         },
+         nullptr},
+        {"the ticker on two lines",
+         [=](const fs::path& d) {
+             Append(d / "ticker.txt", "more");
+             return at("ticker.txt", LineCount(d / "ticker.txt"));
+         },
+         nullptr},
+        {"a text line too wide at the end",
+         [=](const fs::path& d) {
+             Append(d / "texts/203-disclaimer.txt", std::string(43, 'w'));
+             return at("texts/203-disclaimer.txt", LineCount(d / "texts/203-disclaimer.txt"));
+         },
+         nullptr},
+        {"a listed release with another date",
+         [=](const fs::path& d) {
+             const size_t n = LineStarting(d / kList, "{c4}Alpha Quest");
+             SetLine(d / kList, n, {"{c4}Alpha Quest   01-01-90"});
+             return at(kList, n);
+         },
+         nullptr},
+        {"an empty release file",
+         [=](const fs::path& d) {
+             WriteFile(d / kBeta, "");
+             return std::string(kBeta);
+         },
+         "empty"},
+        {"a text given twice",
+         [=](const fs::path& d) {
+             WriteFile(d / "texts/207-again.txt", "x\n"); // read first: its name sorts before 207-hm-2
+             return std::string("texts/207-hm-2.txt");
+         },
+         "duplicated"},
+        {"no menus.txt",
+         [=](const fs::path& d) {
+             fs::remove(d / "menus.txt");
+             return std::string("menus.txt");
+         },
+         "missing"},
+        {"a group row left out",
+         [=](const fs::path& d) {
+             SetLine(d / "groups.txt", LineStarting(d / "groups.txt", "7 |"), {});
+             return std::string("groups.txt");
+         },
+         "missing"},
+        {"a gap in the release numbers",
+         [=](const fs::path& d) {
+             fs::rename(d / kBeta, d / "releases/03-beta.txt");
+             return std::string("releases");
+         },
+         "missing"},
+        {"groups.txt a folder",
+         [=](const fs::path& d) {
+             fs::remove(d / "groups.txt");
+             fs::create_directory(d / "groups.txt");
+             return std::string("groups.txt");
+         },
+         "cannot read"},
+        {"a release file a folder",
+         [=](const fs::path& d) {
+             fs::create_directory(d / "releases/03-more.txt");
+             return std::string("releases/03-more.txt");
+         },
+         "not a regular file"},
+        {"a badly named release file",
+         [=](const fs::path& d) {
+             WriteFile(d / "releases/alpha.txt", "title: x\n");
+             return std::string("releases/alpha.txt");
+         },
+         "file name"},
+    };
+}
+
+TEST(DiskmagToolCheck, EveryMessageNamesItsLineOrWhyTheFileIsAtFault) {
+    for (const PlacedCase& c : PlacedCases()) {
+        SCOPED_TRACE(c.name);
+        TempDir temp;
+        const fs::path dir = CopyFixture(temp);
+        const std::string place = dir.string() + "/" + c.breakIt(dir);
+        const ToolRun run = RunTool("check " + dir.string());
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        for (const std::string& message : tool_test::UnplacedMessages(run.output))
+            ADD_FAILURE() << "a message without its line or the file's fault: " << message;
+        // "place: error: ..." or, after a line, "place:COLUMN: error: ..."
+        const std::regex expected(c.reason ? std::string(": error: .*") + c.reason + ".*"
+                                           : "(:[0-9]+)?: error: .*");
+        bool found = false;
+        for (const std::string& line : Lines(run.output))
+            found =
+                found || (line.rfind(place, 0) == 0 && std::regex_match(line.substr(place.size()), expected));
+        EXPECT_TRUE(found) << "expected a message at " << place
+                           << (c.reason ? std::string(" saying ") + c.reason : "") << ", got:\n"
+                           << run.output;
+    }
+}
 
 // Values that the program shows cut but that are not invalid: accepted, with a warning.
 TEST(DiskmagToolCheck, DataSheetCutsAreWarnings) {

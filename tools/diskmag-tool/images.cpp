@@ -1,12 +1,19 @@
 #include "images.h"
 #include "core/record.h"
 #include "encode.h"
-#include "hostfiles.h"
 #include "platform/cp437.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
 
 namespace tool {
 namespace {
@@ -155,22 +162,197 @@ std::vector<Image> BuildAllImages(const Issue& issue) {
     return images;
 }
 
-bool WriteImages(const std::string& dir, const std::vector<Image>& images, std::string& error) {
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec) {
-        error = dir + ": cannot create the folder: " + ec.message();
-        return false;
+namespace {
+
+std::string ErrnoText(int error) {
+    return std::error_code(error, std::generic_category()).message();
+}
+
+std::string KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISCHR(mode)) return "a character device";
+    return "not a regular file";
+}
+
+// The bytes of the regular file at path, a link there not followed; false when there is none
+// or it cannot be read.
+bool ReadRegular(const std::string& path, std::string& bytes) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    bytes.clear();
+    char buffer[65536];
+    while (ok) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        bytes.append(buffer, static_cast<size_t>(n));
     }
+    close(fd);
+    return ok;
+}
+
+// Writes all of bytes, synced to the disk, and closes fd; false with errno's value in error.
+bool WriteAndClose(int fd, std::string_view bytes, int& error) {
+    error = 0;
+    for (size_t done = 0; done < bytes.size() && !error;) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno != EINTR) error = errno;
+        if (n > 0) done += static_cast<size_t>(n);
+    }
+    // A file system that cannot sync (EINVAL) has nothing to lose by it.
+    if (!error && fsync(fd) != 0 && errno != EINVAL) error = errno;
+    if (close(fd) != 0 && !error && errno != EINTR) error = errno;
+    return error == 0;
+}
+
+// A new file beside the image's name in dir, hidden and of a name no other file has: created
+// with O_EXCL and O_NOFOLLOW, so never an existing file or the target of a link.
+int CreateTemporary(const std::string& dir, const std::string& name, std::string& path, int& error) {
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path = dir + "/." + name + "." + std::to_string(getpid()) + "-" + std::to_string(++counter) + ".new";
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) return fd;
+        error = errno;
+        if (error != EEXIST) break;
+    }
+    path.clear();
+    return -1;
+}
+
+struct Pending {
+    const Image* image;
+    std::string path; // its name in the folder
+    std::string temp; // the new file while it is not in place; empty when there is none
+};
+
+std::string NamesOf(const std::vector<Pending>& pending, size_t from, size_t to) {
+    std::string names;
+    for (size_t i = from; i < to; ++i)
+        names += (i == from ? "" : i + 1 == to ? " and " : ", ") + pending[i].image->name;
+    return names;
+}
+
+void RemoveTemporaries(std::vector<Pending>& pending) {
+    for (Pending& p : pending)
+        if (!p.temp.empty()) {
+            unlink(p.temp.c_str());
+            p.temp.clear();
+        }
+}
+
+} // namespace
+
+WriteOutcome WriteImages(const std::string& dirArg, const std::vector<Image>& images, Diagnostics& diags) {
+    fs::path out(dirArg);
+    if (!out.has_filename() && out.has_parent_path()) out = out.parent_path(); // "out/"
+    const std::string dir = out.string();
+
+    // The folders that a failed pack removes again: those it made.
+    std::vector<fs::path> made;
+    for (fs::path p = out; !p.empty(); p = p.parent_path()) {
+        std::error_code ec;
+        if (fs::symlink_status(p, ec).type() != fs::file_type::not_found) break;
+        made.push_back(p);
+        if (p == p.parent_path()) break;
+    }
+    const auto removeMade = [&] {
+        for (const fs::path& p : made) {
+            std::error_code ec;
+            fs::remove(p, ec); // an empty folder only
+        }
+    };
+    std::error_code ec;
+    fs::create_directories(out, ec);
+    if (!ec && !fs::is_directory(out, ec)) ec = std::make_error_code(std::errc::not_a_directory);
+    if (ec) {
+        diags.Error({dir}, "cannot create the folder: " + ec.message());
+        removeMade();
+        return WriteOutcome::NothingWritten;
+    }
+
+    // What is at each image's name now: nothing, a regular file or a link is replaced; anything
+    // else is refused before a byte is written.
+    std::vector<Pending> pending;
+    bool refused = false;
     for (const Image& image : images) {
         const std::string path = dir + "/" + image.name;
+        struct stat st {};
+        if (lstat(path.c_str(), &st) != 0) {
+            const int error = errno;
+            if (error == ENOENT) {
+                pending.push_back({&image, path, {}});
+            } else {
+                diags.Error({path}, "cannot examine the image's name: " + ErrnoText(error));
+                refused = true;
+            }
+            continue;
+        }
+        if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+            diags.Error({path}, "this is " + KindOf(st.st_mode) +
+                                    ", not a regular file: the pack writes its images as regular files and "
+                                    "replaces nothing else; move it out of the way");
+            refused = true;
+            continue;
+        }
         // An unchanged image keeps its time stamp, so that what is made from it is not made again.
-        if (!hosttool::WriteFileIfChanged(path, image.bytes)) {
-            error = path + ": cannot write the file";
-            return false;
+        std::string old;
+        if (S_ISREG(st.st_mode) && ReadRegular(path, old) && old == image.bytes) continue;
+        pending.push_back({&image, path, {}});
+    }
+    if (refused) {
+        removeMade();
+        return WriteOutcome::NothingWritten;
+    }
+
+    // Every new image complete in a file of its own, or none.
+    for (Pending& p : pending) {
+        int error = 0;
+        const int fd = CreateTemporary(dir, p.image->name, p.temp, error);
+        if (fd < 0 || !WriteAndClose(fd, p.image->bytes, error)) {
+            diags.Error({p.path},
+                        "cannot write the new image: " + ErrnoText(error) + "; " + dir + " is as it was");
+            RemoveTemporaries(pending);
+            removeMade();
+            return WriteOutcome::NothingWritten;
         }
     }
-    return true;
+
+    // Then each into place. A rename that fails now leaves some images new and some old: said so.
+    for (size_t i = 0; i < pending.size(); ++i) {
+        if (rename(pending[i].temp.c_str(), pending[i].path.c_str()) == 0) {
+            pending[i].temp.clear();
+            continue;
+        }
+        const int error = errno;
+        std::string message = "cannot put the new image in place: " + ErrnoText(error) + "; ";
+        if (i == 0)
+            message += "no image was replaced, " + dir + " is as it was";
+        else
+            message += dir + " now holds the new " + NamesOf(pending, 0, i) + " but still the old " +
+                       NamesOf(pending, i, pending.size()) +
+                       "; they do not belong together until a pack completes";
+        diags.Error({pending[i].path}, message);
+        RemoveTemporaries(pending);
+        return i == 0 ? WriteOutcome::NothingWritten : WriteOutcome::PartlyWritten;
+    }
+    // The renames themselves made durable, as far as the folder can be synced.
+    if (!pending.empty()) {
+        const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            fsync(fd);
+            close(fd);
+        }
+    }
+    return WriteOutcome::Written;
 }
 
 void PrintInventory(std::ostream& out, const Issue& issue, const std::vector<Image>& images,

@@ -27,9 +27,20 @@ std::vector<Image> BuildTableImages(const Issue& issue);
 // Every image: REZUDURU.IDX, REZUDURU.TXT, TEXTS1.BIN, TEXTS2.BIN and the table images.
 std::vector<Image> BuildAllImages(const Issue& issue);
 
-// Writes the images into dir (created when missing), leaving an image file that already holds
-// exactly its bytes untouched; false with a message on failure.
-bool WriteImages(const std::string& dir, const std::vector<Image>& images, std::string& error);
+enum class WriteOutcome {
+    Written,        // every image is in place
+    NothingWritten, // the folder is as it was (the reason is in the diagnostics)
+    PartlyWritten,  // some images were replaced and some not: the diagnostics say which
+};
+
+// Writes the images into dir (created when missing) so that it holds either all of its old
+// images or all of the new ones. An image file that already holds exactly its bytes is left
+// untouched (its time stamp too); every other image is written to a new file of its own in dir,
+// and only when all of them are complete is each renamed over its name. So the name is
+// replaced, never written through: a symbolic link there is replaced by the image, not followed,
+// and a file hard-linked to it elsewhere keeps its bytes. A name that holds anything else than a
+// regular file or a symbolic link (a folder, a FIFO) is refused before anything is written.
+WriteOutcome WriteImages(const std::string& dir, const std::vector<Image>& images, Diagnostics& diags);
 
 // The summary printed after a pack: image sizes, texts, records per group and per game type.
 void PrintInventory(std::ostream& out, const Issue& issue, const std::vector<Image>& images, bool tablesOnly);

@@ -4,6 +4,8 @@
 #include "embed.h"
 #include "images.h"
 #include "sources.h"
+#include <csignal>
+#include <exception>
 #include <iostream>
 #include <string>
 
@@ -50,9 +52,7 @@ bool Load(const std::string& dir, tool::Scope scope, tool::Issue& issue) {
     return diags.ErrorCount() == 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     if (argc < 2) return Usage();
     const std::string command = argv[1];
     if (command == "--help" || command == "-h") {
@@ -78,11 +78,11 @@ int main(int argc, char** argv) {
             return 1;
         }
         const auto images = tablesOnly ? tool::BuildTableImages(issue) : tool::BuildAllImages(issue);
-        std::string error;
-        if (!tool::WriteImages(argv[3], images, error)) {
-            std::cerr << error << '\n';
-            return 1;
-        }
+        tool::Diagnostics written;
+        const tool::WriteOutcome outcome = tool::WriteImages(argv[3], images, written);
+        written.Print(std::cerr);
+        if (outcome == tool::WriteOutcome::NothingWritten) std::cerr << "nothing written\n";
+        if (outcome != tool::WriteOutcome::Written) return 1;
         std::cout << "Packed " << argv[2] << " into " << argv[3] << '\n';
         tool::PrintInventory(std::cout, issue, images, tablesOnly);
         return 0;
@@ -96,4 +96,21 @@ int main(int argc, char** argv) {
         return 0;
     }
     return Usage();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // A file size limit makes a write beyond it fail (and be reported) rather than end the tool.
+    signal(SIGXFSZ, SIG_IGN);
+    // Every fault the tool expects is a message of its own; this is for any other, so that the
+    // tool still ends with a message and exit code 1 rather than an abort.
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "diskmag-tool: error: " << e.what() << '\n';
+    } catch (...) {
+        std::cerr << "diskmag-tool: error: an unexpected failure\n";
+    }
+    return 1;
 }

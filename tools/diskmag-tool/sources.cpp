@@ -2,8 +2,12 @@
 #include "core/format.h"
 #include "core/score.h"
 #include "encode.h"
-#include "hostfiles.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -17,15 +21,99 @@ namespace tool {
 namespace {
 
 struct SourceFile {
-    bool found = false;
+    bool found = false;             // read in full; otherwise the reason has been reported
     std::vector<std::string> lines; // without line ends (LF; a CR before it is dropped)
     bool endsWithNewline = false;
 };
 
-SourceFile ReadSource(const std::string& path) {
+// What a status is, for messages: "a folder", "a FIFO".
+std::string KindOf(fs::file_type type) {
+    switch (type) {
+    case fs::file_type::regular:
+        return "a regular file";
+    case fs::file_type::directory:
+        return "a folder";
+    case fs::file_type::symlink:
+        return "a symbolic link";
+    case fs::file_type::block:
+        return "a block device";
+    case fs::file_type::character:
+        return "a character device";
+    case fs::file_type::fifo:
+        return "a FIFO";
+    case fs::file_type::socket:
+        return "a socket";
+    default:
+        return "not a file the tool knows";
+    }
+}
+
+std::string KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return KindOf(fs::file_type::directory);
+    if (S_ISBLK(mode)) return KindOf(fs::file_type::block);
+    if (S_ISCHR(mode)) return KindOf(fs::file_type::character);
+    if (S_ISFIFO(mode)) return KindOf(fs::file_type::fifo);
+    if (S_ISSOCK(mode)) return KindOf(fs::file_type::socket);
+    return KindOf(fs::file_type::unknown);
+}
+
+std::string ErrnoText(int error) {
+    return std::error_code(error, std::generic_category()).message();
+}
+
+// The bytes of a regular file (links followed), or the reason there are none. Opened without
+// waiting, so that a FIFO in place of a source is reported instead of read for good.
+bool ReadRegularFile(const std::string& path, std::string& bytes, int& error, std::string& reason) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+        reason = ErrnoText(error);
+        return false;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+        error = errno;
+        reason = ErrnoText(error);
+        close(fd);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = 0;
+        reason = "it is " + KindOf(st.st_mode) + ", not a regular file";
+        close(fd);
+        return false;
+    }
+    bytes.clear();
+    char buffer[65536];
+    while (true) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = errno;
+            reason = ErrnoText(error);
+            close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+    close(fd);
+    return true;
+}
+
+// Reads a source file. When it cannot be read, says why: a file that does not exist is
+// "missing" (`missingNote` says what it should hold), any other is one that cannot be read.
+SourceFile ReadSource(const std::string& path, Diagnostics& diags, const std::string& missingNote = "") {
     SourceFile file;
-    std::string content;
-    if (!hosttool::ReadWholeFile(path, content)) return file;
+    std::string content, reason;
+    int error = 0;
+    if (!ReadRegularFile(path, content, error, reason)) {
+        if (error == ENOENT)
+            diags.Error({path}, "file is missing" + (missingNote.empty() ? "" : " (" + missingNote + ")"));
+        else
+            diags.Error({path}, "cannot read the file: " + reason);
+        return file;
+    }
     file.found = true;
     if (content.rfind("\xEF\xBB\xBF", 0) == 0) content.erase(0, 3); // a byte-order mark
     file.endsWithNewline = !content.empty() && content.back() == '\n';
@@ -185,6 +273,11 @@ Release ParseRelease(const std::string& path, const SourceFile& file,
                      std::map<std::string, HeaderValue>& header, Diagnostics& diags) {
     Release r;
     r.source = path;
+    if (file.lines.empty()) {
+        diags.Error({path}, "the release file is empty (it needs a header of keys, the line '---' and the "
+                            "review text)");
+        return r;
+    }
     size_t n = 0;
     int separator = 0;
     for (; n < file.lines.size(); ++n) {
@@ -369,23 +462,69 @@ std::optional<int> LeadingNumber(const std::string& name, size_t digits) {
     return std::stoi(name.substr(0, k));
 }
 
-std::vector<std::string> TxtFilesIn(const fs::path& dir) {
-    std::vector<std::string> names;
+// Whether path is a folder (links followed); otherwise says why not. `holding` names what the
+// folder holds, for the messages.
+bool IsFolder(const std::string& path, const std::string& holding, Diagnostics& diags) {
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(dir, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (entry.is_regular_file() && name.size() > 4 && name.substr(name.size() - 4) == ".txt" &&
-            name[0] != '.')
-            names.push_back(name);
+    const fs::file_status st = fs::status(path, ec);
+    if (st.type() == fs::file_type::not_found) {
+        diags.Error({path}, "the folder of " + holding + " is missing");
+        return false;
     }
-    std::sort(names.begin(), names.end());
+    if (ec) {
+        diags.Error({path}, "cannot examine the folder of " + holding + ": " + ec.message());
+        return false;
+    }
+    if (st.type() != fs::file_type::directory) {
+        diags.Error({path}, "this is " + KindOf(st.type()) + ", not a folder (the folder of " + holding +
+                                " goes here)");
+        return false;
+    }
+    return true;
+}
+
+bool EndsWithTxt(const std::string& name) {
+    return name.size() > 4 && name.compare(name.size() - 4, 4, ".txt") == 0;
+}
+
+// The names of the regular .txt files in dir, sorted; hidden names are passed over. Every other
+// entry that cannot be examined, and every .txt that is not a regular file (a folder, a FIFO, a
+// link to nothing), is reported, in the order of the names: each could be a source left out.
+// `complete` tells whether nothing was reported.
+std::vector<std::string> TxtFilesIn(const std::string& dir, Diagnostics& diags, bool* complete = nullptr) {
+    const int errorsBefore = diags.ErrorCount();
+    std::vector<std::string> entries, names;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        entries.push_back(it->path().filename().string());
+    if (ec) diags.Error({dir}, "cannot read the folder: " + ec.message());
+    std::sort(entries.begin(), entries.end());
+    for (const std::string& name : entries) {
+        if (name.empty() || name[0] == '.') continue;
+        const std::string path = dir + "/" + name;
+        std::error_code statusError;
+        const fs::file_status st = fs::status(path, statusError);
+        if (st.type() == fs::file_type::not_found) {
+            if (EndsWithTxt(name))
+                diags.Error({path}, "cannot read the file: it is a link to a missing file");
+        } else if (statusError || st.type() == fs::file_type::none) {
+            diags.Error({path}, "cannot examine the entry: " + statusError.message());
+        } else if (EndsWithTxt(name)) {
+            if (st.type() == fs::file_type::regular)
+                names.push_back(name);
+            else
+                diags.Error({path}, "not a regular file: it is " + KindOf(st.type()) +
+                                        " (sources are regular files)");
+        }
+    }
+    if (complete) *complete = diags.ErrorCount() == errorsBefore;
     return names;
 }
 
 void LoadReleases(const std::string& dir, Issue& issue, Diagnostics& diags) {
     const std::string releasesDir = dir + "/releases";
-    if (!fs::is_directory(releasesDir)) {
-        diags.Error({releasesDir}, "the folder of release files is missing");
+    if (!IsFolder(releasesDir, "release files", diags)) {
+        issue.titleUnknown = true;
         return;
     }
     struct Named {
@@ -393,12 +532,15 @@ void LoadReleases(const std::string& dir, Issue& issue, Diagnostics& diags) {
         std::string path;
     };
     std::vector<Named> files;
-    for (const std::string& name : TxtFilesIn(releasesDir)) {
+    bool complete = true;
+    const std::vector<std::string> names = TxtFilesIn(releasesDir, diags, &complete);
+    if (!complete) issue.titleUnknown = true;
+    for (const std::string& name : names) {
         const std::string path = releasesDir + "/" + name;
         const auto number = LeadingNumber(name, 0);
         if (!number || *number == 0 || name.size() < 8) {
-            diags.Error({path},
-                        "release files are named NN-name.txt, NN the record number + 1 (01, 02, ...)");
+            diags.Error({path}, "the file name is not NN-name.txt: release files are named so, NN the record "
+                                "number + 1 (01, 02, ...)");
             continue;
         }
         files.push_back({*number, path});
@@ -407,7 +549,8 @@ void LoadReleases(const std::string& dir, Issue& issue, Diagnostics& diags) {
                      [](const Named& a, const Named& b) { return a.number < b.number; });
     if (static_cast<int>(files.size()) > kMaxRecords)
         diags.Error({files[kMaxRecords].path},
-                    "more than 151 release files; record numbers must stay within 0..150");
+                    "one release file too many: more than 151 release files; record numbers must stay within "
+                    "0..150");
 
     std::map<int, std::string> shotOwner;
     int textLines = 0;                                   // of REZUDURU.TXT so far
@@ -415,20 +558,24 @@ void LoadReleases(const std::string& dir, Issue& issue, Diagnostics& diags) {
     std::array<int, kGroupCount + 1> perGroup{};
     std::array<int, kGameTypeCount + 1> perType{};
     int expected = 1;
-    for (const Named& f : files) {
+    for (size_t i = 0; i < files.size(); ++i) {
+        const Named& f = files[i];
         if (f.number < expected) {
-            diags.Error({f.path}, "number " + std::to_string(f.number) +
-                                      " is used by another release file too (" +
-                                      issue.releases.back().source + ")");
+            diags.Error({f.path}, "duplicated number " + std::to_string(f.number) +
+                                      ": it is used by another release file too (" + files[i - 1].path + ")");
             continue;
         }
         for (; expected < f.number; ++expected)
-            diags.Error({releasesDir}, "no release file numbered " + std::string(expected < 10 ? "0" : "") +
+            diags.Error({releasesDir}, "release file " + std::string(expected < 10 ? "0" : "") +
                                            std::to_string(expected) + " (record " +
                                            std::to_string(expected - 1) +
-                                           "); files are numbered 01, 02, ... without gaps");
+                                           ") is missing; files are numbered 01, 02, ... without gaps");
         ++expected;
-        const SourceFile file = ReadSource(f.path);
+        const SourceFile file = ReadSource(f.path, diags);
+        if (!file.found) {
+            issue.titleUnknown = true;
+            continue;
+        }
         std::map<std::string, HeaderValue> header;
         Release r = ParseRelease(f.path, file, header, diags);
         r.number = f.number;
@@ -467,7 +614,8 @@ void LoadReleases(const std::string& dir, Issue& issue, Diagnostics& diags) {
                     "16-bit size), 129,535 bytes in all: at most 2,158 review lines of 60 bytes across the "
                     "release files");
         }
-        for (int s = r.firstShot; r.shotCount && s < r.firstShot + r.shotCount && s <= kLastShot; ++s) {
+        for (int s = r.firstShot;
+             r.firstShot && r.shotCount && s < r.firstShot + r.shotCount && s <= kLastShot; ++s) {
             auto [it, fresh] = shotOwner.emplace(s, f.path);
             if (!fresh)
                 diags.Error({f.path, lineOf("first-shot")},
@@ -477,6 +625,7 @@ void LoadReleases(const std::string& dir, Issue& issue, Diagnostics& diags) {
                               "screen shot " + std::to_string(s) +
                                   " is shown by the \"Other Reviews\" menu too");
         }
+        if (r.title.empty()) issue.titleUnknown = true;
         issue.releases.push_back(std::move(r));
     }
 }
@@ -485,32 +634,34 @@ void LoadReleases(const std::string& dir, Issue& issue, Diagnostics& diags) {
 
 void LoadTexts(const std::string& dir, Issue& issue, Diagnostics& diags) {
     const std::string textsDir = dir + "/texts";
-    if (!fs::is_directory(textsDir)) {
-        diags.Error({textsDir}, "the folder of the embedded texts is missing");
-        return;
-    }
-    for (const std::string& name : TxtFilesIn(textsDir)) {
+    if (!IsFolder(textsDir, "the embedded texts", diags)) return;
+    std::array<std::string, kTextCount> fileOf; // of each text, read or not
+    for (const std::string& name : TxtFilesIn(textsDir, diags)) {
         const std::string path = textsDir + "/" + name;
         const auto id = LeadingNumber(name, 3);
         if (!id || name.size() < 9) {
-            diags.Error(
-                {path},
-                "embedded text files are named ID-role.txt with ID 200..212 (e.g. 200-editor-notes.txt)");
+            diags.Error({path}, "the file name is not ID-role.txt: embedded text files are named so, ID "
+                                "200..212 (e.g. 200-editor-notes.txt)");
             continue;
         }
         if (*id < kFirstTextId || *id > kLastTextId) {
-            diags.Error({path}, "text id " + std::to_string(*id) + " is outside 200..212");
+            diags.Error({path}, "the file name gives the text id " + std::to_string(*id) +
+                                    ", which is outside 200..212");
             continue;
         }
+        std::string& other = fileOf[*id - kFirstTextId];
+        if (!other.empty()) {
+            diags.Error({path}, "text " + std::to_string(*id) +
+                                    " is duplicated: it has two files; the other is " + other);
+            continue;
+        }
+        other = path;
+        // A text that cannot be read is left out of the checks of the texts against the releases.
+        const SourceFile file = ReadSource(path, diags);
+        if (!file.found) continue;
         Text& text = issue.texts[*id - kFirstTextId];
-        if (!text.source.empty()) {
-            diags.Error({path},
-                        "text " + std::to_string(*id) + " has two files; the other is " + text.source);
-            continue;
-        }
         text.id = *id;
         text.source = path;
-        const SourceFile file = ReadSource(path);
         bool reportedSize = false;
         for (size_t k = 0; k < file.lines.size(); ++k) {
             const int lineNo = static_cast<int>(k) + 1;
@@ -543,21 +694,18 @@ void LoadTexts(const std::string& dir, Issue& issue, Diagnostics& diags) {
         if (text.bytes.empty()) diags.Error({path}, "text is empty");
     }
     for (int id = kFirstTextId; id <= kLastTextId; ++id)
-        if (issue.texts[id - kFirstTextId].source.empty())
-            diags.Error({textsDir}, "no file for text " + std::to_string(id) +
-                                        " (each of 200..212 needs one file named " + std::to_string(id) +
-                                        "-role.txt)");
+        if (fileOf[id - kFirstTextId].empty())
+            diags.Error({textsDir}, "the file of text " + std::to_string(id) +
+                                        " is missing (each of 200..212 needs one file named " +
+                                        std::to_string(id) + "-role.txt)");
 }
 
 // ---- groups, menus, ticker --------------------------------------------------------------------
 
 void LoadGroups(const std::string& dir, Issue& issue, Diagnostics& diags) {
     const std::string path = dir + "/groups.txt";
-    const SourceFile file = ReadSource(path);
-    if (!file.found) {
-        diags.Error({path}, "file is missing (one row per group 1..10)");
-        return;
-    }
+    const SourceFile file = ReadSource(path, diags, "one row per group 1..10");
+    if (!file.found) return;
     issue.groups[0] = {"OTHER", "Other", 0, 0, {}, {}};
     std::array<int, kGroupCount + 1> rowLine{};
     for (size_t k = 0; k < file.lines.size(); ++k) {
@@ -645,16 +793,14 @@ void LoadGroups(const std::string& dir, Issue& issue, Diagnostics& diags) {
     }
     for (int g = 1; g <= kGroupCount; ++g)
         if (!rowLine[g])
-            diags.Error({path}, "no row for group " + std::to_string(g) + " (every group 1..10 needs one)");
+            diags.Error({path}, "the row of group " + std::to_string(g) +
+                                    " is missing (every group 1..10 needs one)");
 }
 
 void LoadMenus(const std::string& dir, Issue& issue, Diagnostics& diags) {
     const std::string path = dir + "/menus.txt";
-    const SourceFile file = ReadSource(path);
-    if (!file.found) {
-        diags.Error({path}, "file is missing (labels ad-1, ad-2, other-1 .. other-8)");
-        return;
-    }
+    const SourceFile file = ReadSource(path, diags, "labels ad-1, ad-2, other-1 .. other-8");
+    if (!file.found) return;
     static const char* const kKeys[kLabelCount] = {"ad-1",    "ad-2",    "other-1", "other-2", "other-3",
                                                    "other-4", "other-5", "other-6", "other-7", "other-8"};
     std::array<int, kLabelCount> seen{};
@@ -695,16 +841,13 @@ void LoadMenus(const std::string& dir, Issue& issue, Diagnostics& diags) {
         issue.labels[i] = e.bytes;
     }
     for (size_t i = 0; i < kLabelCount; ++i)
-        if (!seen[i]) diags.Error({path}, "no label " + Quote(kKeys[i]));
+        if (!seen[i]) diags.Error({path}, "the label " + Quote(kKeys[i]) + " is missing");
 }
 
 void LoadTicker(const std::string& dir, Issue& issue, Diagnostics& diags) {
     const std::string path = dir + "/ticker.txt";
-    const SourceFile file = ReadSource(path);
-    if (!file.found) {
-        diags.Error({path}, "file is missing (the ticker text, one line of 162 characters)");
-        return;
-    }
+    const SourceFile file = ReadSource(path, diags, "the ticker text, one line of 162 characters");
+    if (!file.found) return;
     if (file.lines.empty()) {
         diags.Error({path, 1}, "the ticker text is empty; it must be exactly 162 characters");
         return;
@@ -863,7 +1006,8 @@ void CheckReleaseList(const Issue& issue, Diagnostics& diags) {
             diags.Error({list.source, found->line, found->dateColumn},
                         Quote(title) + " is listed with the date " + found->date + "; its release file " +
                             r.source + " says " + r.releaseDate);
-        if (found->heading != code)
+        // (A code that is not known has been reported: a missing group row, an unreadable file.)
+        if (found->heading != code && !code.empty())
             diags.Error({list.source, found->line, 1},
                         Quote(title) + " is listed under " +
                             (found->heading.empty() ? std::string("no group heading")
@@ -871,7 +1015,7 @@ void CheckReleaseList(const Issue& issue, Diagnostics& diags) {
                             "; its release file " + r.source + " has the group code " + Quote(code));
     }
     for (const ListEntry& e : entries)
-        if (!e.used)
+        if (!e.used && !issue.titleUnknown)
             diags.Error({list.source, e.line, 1},
                         Quote(e.title) + " is listed with a date but no release file has that title");
 }
@@ -980,10 +1124,7 @@ Issue LoadIssue(const std::string& dirArg, Scope scope, Diagnostics& diags) {
     while (dir.size() > 1 && dir.back() == '/')
         dir.pop_back();
     Issue issue;
-    if (!fs::is_directory(dir)) {
-        diags.Error({dir}, "not a folder of issue sources");
-        return issue;
-    }
+    if (!IsFolder(dir, "issue sources", diags)) return issue;
     LoadGroups(dir, issue, diags);
     LoadMenus(dir, issue, diags);
     LoadTicker(dir, issue, diags);

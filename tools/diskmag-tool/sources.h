@@ -84,6 +84,9 @@ struct Issue {
     std::array<Group, kGroupCount + 1> groups;
     std::array<std::string, kLabelCount> labels; // ad-1, ad-2, other-1 .. other-8
     std::string ticker;
+    // Some release's title is not known (a release file or the folder could not be read, a file
+    // is empty or without a title): the release list's entries are not all checked then.
+    bool titleUnknown = false;
 };
 
 enum class Scope {
