@@ -1,4 +1,5 @@
 // diskmag-headless: the magazine on the virtual machine, driven by a script.
+#include <csignal>
 #include <cstdio>
 
 #include "embedded/builtin.h"
@@ -9,6 +10,9 @@
 #include "platform/headless/headless.h"
 
 int main(int argc, char** argv) {
+    // A reader that has gone away (`diskmag-headless script | head`) only loses what is printed:
+    // the write fails and is dropped, the run and its captures go on.
+    std::signal(SIGPIPE, SIG_IGN);
     // Font 1 is the adapter's own character set, which the text screens show.
     pc::SetAdapterFont(kFontData);
     if (const int bad = pc::headless::Start(argc, argv)) return bad;
