@@ -40,3 +40,79 @@ function(dm_add_fuzz_test name fuzzer seeds seconds)
 '${corpus}' '${seeds}'")
   set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 180)
 endfunction()
+
+# The mixing library as the module player's fuzz target sees it. By default Debian's source of
+# the libxmp this machine has, built once a build tree into fuzz-deps/ by
+# scripts/build-fuzz-libxmp with the fuzzer's coverage instrumentation and sanitizers, so that
+# libFuzzer is led by the paths the library takes and the sanitizers watch it (the system's
+# library is opaque to both). `ignorelist` names the sanitizer checks let pass in the library's
+# code. When the source cannot be fetched or built, the system's libxmp, with a status message;
+# a failed attempt is not repeated until fuzz-deps/ is removed or the build's inputs change.
+# DM_FUZZ_LIBXMP=system skips the attempt. Sets cflags_var and libs_var for the compile line,
+# depends_var to the library file the target is to be linked again after (none for the system's).
+set(DM_FUZZ_LIBXMP source CACHE STRING
+    "libxmp for the module player's fuzz target: source (Debian's, instrumented) or system")
+set_property(CACHE DM_FUZZ_LIBXMP PROPERTY STRINGS source system)
+function(dm_fuzz_libxmp ignorelist cflags_var libs_var depends_var)
+  set(deps ${CMAKE_BINARY_DIR}/fuzz-deps)
+  set(script ${PROJECT_SOURCE_DIR}/scripts/build-fuzz-libxmp)
+  set(library ${deps}/prefix/lib/libxmp.a)
+  find_program(DM_CLANG NAMES clang clang-14)
+  set(why "")
+  if(NOT DM_FUZZ_LIBXMP STREQUAL "source")
+    set(why "DM_FUZZ_LIBXMP is ${DM_FUZZ_LIBXMP}")
+  elseif(NOT DM_CLANG)
+    set(why "no clang to build it with")
+  else()
+    set(flags "-O1 -g -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all \
+-fsanitize-ignorelist=${ignorelist}")
+    execute_process(COMMAND dpkg-query -W -f=\${source:Version} libxmp4
+                    OUTPUT_VARIABLE version ERROR_QUIET RESULT_VARIABLE ignored)
+    # What the library is built from; a change builds it again.
+    set(inputs "${DM_CLANG} ${flags} ${version}")
+    foreach(file ${ignorelist} ${script} ${PROJECT_SOURCE_DIR}/scripts/debian-source)
+      file(SHA256 ${file} sum)
+      string(APPEND inputs " ${sum}")
+    endforeach()
+    set(built "")
+    set(failed "")
+    if(EXISTS ${deps}/built)
+      file(READ ${deps}/built built)
+    endif()
+    if(EXISTS ${deps}/failed)
+      file(READ ${deps}/failed failed)
+    endif()
+    if(built STREQUAL inputs AND EXISTS ${library})
+      message(STATUS "fuzz targets: libxmp from Debian's source, instrumented, in ${deps}/prefix")
+    elseif(failed STREQUAL inputs)
+      set(why "an earlier attempt failed (${deps}/libxmp.log; remove ${deps} to try again)")
+    else()
+      message(STATUS "fuzz targets: building libxmp from Debian's source with the fuzzer's instrumentation "
+                     "(${deps}/libxmp.log) ...")
+      file(REMOVE ${deps}/built ${deps}/failed)
+      file(MAKE_DIRECTORY ${deps})
+      execute_process(COMMAND ${script} ${deps} ${DM_CLANG} ${flags}
+                      OUTPUT_VARIABLE log ERROR_VARIABLE log RESULT_VARIABLE result TIMEOUT 900)
+      file(WRITE ${deps}/libxmp.log "${log}")
+      if(result EQUAL 0 AND EXISTS ${library})
+        file(WRITE ${deps}/built "${inputs}")
+        message(STATUS "fuzz targets: libxmp built into ${deps}/prefix")
+      else()
+        file(WRITE ${deps}/failed "${inputs}")
+        set(why "it could not be fetched or built (${result}; ${deps}/libxmp.log)")
+      endif()
+    endif()
+  endif()
+  if(why STREQUAL "")
+    set(${cflags_var} -I${deps}/prefix/include PARENT_SCOPE)
+    set(${libs_var} ${library} -lm PARENT_SCOPE)
+    set(${depends_var} ${library} PARENT_SCOPE)
+    return()
+  endif()
+  message(STATUS "fuzz targets: the system's libxmp, which the fuzzer cannot see inside, as ${why}")
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(XMP_FUZZ REQUIRED libxmp)
+  set(${cflags_var} ${XMP_FUZZ_CFLAGS} PARENT_SCOPE)
+  set(${libs_var} ${XMP_FUZZ_LDFLAGS} PARENT_SCOPE)
+  set(${depends_var} "" PARENT_SCOPE)
+endfunction()

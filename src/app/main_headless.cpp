@@ -9,7 +9,8 @@
 #include "platform/headless/headless.h"
 
 int main(int argc, char** argv) {
-    // Before anything is written: a signal from here on ends the program in order.
+    // Before anything is written: a signal from here on ends the program in order, and a reader
+    // that has gone away (`diskmag-headless script | head`) only loses what is printed.
     pc::headless::HandleSignals();
     // Font 1 is the adapter's own character set, which the text screens show.
     pc::SetAdapterFont(kFontData);

@@ -1,10 +1,13 @@
 // The headless harness: script parsing, the idle moments where the script acts, the virtual
 // clock, and the captures.
+#include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "../support/child_process.h"
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/halt.h"
@@ -31,9 +34,14 @@ TEST(Script, KeysAndCommandsParse) {
         CommandKind kind;
         std::vector<uint8_t> bytes;
         uint32_t count;
+        int x = 0, y = 0;
     };
     const Case cases[] = {
         {"key Enter", CommandKind::Key, {13}, 1},
+        {"key Enter 100000", CommandKind::Key, {13}, 100000},
+        {"key Esc 2\r", CommandKind::Key, {27}, 2}, // a line as a DOS editor ends it
+        {"key 0 10", CommandKind::Key, {'0'}, 10},
+        {"\xEF\xBB\xBFkey Tab", CommandKind::Key, {9}, 1}, // a byte-order mark before the first line
         {"key Esc 3", CommandKind::Key, {27}, 3},
         {"key ShiftTab", CommandKind::Key, {0, 15}, 1},
         {"key PgDn", CommandKind::Key, {0, 81}, 1},
@@ -47,6 +55,12 @@ TEST(Script, KeysAndCommandsParse) {
         {"type No Music", CommandKind::Type, {'N', 'o', ' ', 'M', 'u', 's', 'i', 'c'}, 1},
         {"type ü½", CommandKind::Type, {0x81, 0xAB}, 1},
         {"wait 250", CommandKind::Wait, {}, 250},
+        {"wait 0", CommandKind::Wait, {}, 0},
+        {"wait 100000000", CommandKind::Wait, {}, 100000000},
+        {"mouse 0 0", CommandKind::Mouse, {}, 1, 0, 0},
+        {"mouse 639 199", CommandKind::Mouse, {}, 1, 639, 199},
+        {"point 359 479", CommandKind::Point, {}, 1, 359, 479},
+        {"point 10\t20", CommandKind::Point, {}, 1, 10, 20},
         {"  click   # a comment", CommandKind::Click, {}, 1},
     };
     for (const Case& c : cases) {
@@ -56,10 +70,13 @@ TEST(Script, KeysAndCommandsParse) {
         EXPECT_EQ(commands[0].kind, c.kind) << c.line;
         EXPECT_EQ(commands[0].bytes, c.bytes) << c.line;
         EXPECT_EQ(commands[0].count, c.count) << c.line;
+        EXPECT_EQ(commands[0].x, c.x) << c.line;
+        EXPECT_EQ(commands[0].y, c.y) << c.line;
     }
     std::string error;
     EXPECT_EQ(Parse("# only a comment\n\n   \n", error).size(), 0u);
     EXPECT_EQ(error, "");
+    EXPECT_EQ(Parse("\xEF\xBB\xBF\n", error).size(), 0u) << error;
 }
 
 // Every key name the README lists, the aliases beside the short names, in any case.
@@ -118,44 +135,197 @@ TEST(Script, AFaultyLineIsOneMessageNamingIt) {
     }
 }
 
-class Harness : public ScratchDir {};
+class Harness : public ScratchDir {
+  protected:
+    struct Started {
+        int status = -1;
+        std::string error; // what it wrote to standard error
+    };
+    // Start with these arguments, in a child process: a script file that would block the start
+    // or fill the memory must not take the tests with it (a child that has not returned within
+    // the bound shows as testing_support::kChildHung). The child has 2 GiB of address space.
+    static Started StartInChild(const std::vector<std::string>& args) {
+        Started started;
+        started.status = testing_support::InChild(
+            [&] {
+                const int fd = open("start.err", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+                if (fd < 0 || dup2(fd, STDERR_FILENO) < 0) return 99;
+                testing_support::LimitAddressSpace(uint64_t{2} << 30);
+                std::vector<char*> argv{const_cast<char*>("diskmag-headless")};
+                for (const std::string& a : args)
+                    argv.push_back(const_cast<char*>(a.c_str()));
+                argv.push_back(nullptr);
+                return pc::headless::Start(static_cast<int>(argv.size() - 1), argv.data());
+            },
+            10);
+        started.error = ReadFile("start.err");
+        std::filesystem::remove("start.err");
+        return started;
+    }
+};
 
-TEST_F(Harness, AnUnknownCommandStopsBeforeTheRunWithStatus2) {
-    WriteFile("bad.txt", "key Esc\nfrobnicate\n");
-    const char* argv[] = {"diskmag-headless", "--no-mouse", "bad.txt"};
-    testing::internal::CaptureStderr();
-    const int status = pc::headless::Start(3, const_cast<char**>(argv));
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(status, pc::headless::kUsageStatus);
-    EXPECT_EQ(err, "diskmag-headless: bad.txt:2: unknown command \"frobnicate\"\n");
+// Each faulty line stops the run before it starts, with one message that names the line and
+// shows the faulty word as it is: control bytes and what is not UTF-8 as escapes, a long word
+// cut after 80 characters.
+TEST_F(Harness, AFaultyLineStopsBeforeTheRunWithStatus2AndNamesIt) {
+    struct Case {
+        std::string script;
+        std::string error; // after "diskmag-headless: bad.txt:"
+    };
+    const std::string x80(80, 'x');
+    std::string e80; // 80 characters of two bytes each
+    for (int i = 0; i < 80; ++i)
+        e80 += "é";
+    const Case cases[] = {
+        {"key Esc\nfrobnicate\n", "2: unknown command \"frobnicate\""},
+        // Numbers are plain decimal digits, and so is the number of a function key.
+        {"key F+1", "1: unknown key \"F+1\""},
+        {"key F01", "1: unknown key \"F01\""},
+        {"key F0", "1: unknown key \"F0\""},
+        {"key F-1", "1: unknown key \"F-1\""},
+        {"key Enter 007", "1: bad count \"007\""},
+        {"key Enter 00", "1: bad count \"00\""},
+        {"key Enter +3", "1: bad count \"+3\""},
+        {"key Enter 3x", "1: bad count \"3x\""},
+        {"key Enter 100001", "1: bad count \"100001\""},
+        {"key Enter 99999999999999999999", "1: bad count \"99999999999999999999\""},
+        {"wait +20", "1: usage: wait MS"},
+        {"wait 020", "1: usage: wait MS"},
+        {"wait -1", "1: usage: wait MS"},
+        {"wait 100000001", "1: usage: wait MS"},
+        {"mouse +1 +2", "1: usage: mouse X Y (0..639, 0..199)"},
+        {"mouse 1 02", "1: usage: mouse X Y (0..639, 0..199)"},
+        {"point 0x10 5", "1: usage: point X Y (0..359, 0..479)"},
+        // Control bytes and what is not UTF-8, escaped; the quote and the backslash too.
+        {"key \x01", "1: unknown key \"\\x01\""},
+        {"\x7F", "1: unknown command \"\\x7F\""},
+        {"key \x1B[2J", "1: unknown key \"\\x1B[2J\""},
+        {"key Esc\rEnter", "1: unknown key \"Esc\\x0DEnter\""},
+        {"key \xC2\x9B"
+         "1m",
+         "1: unknown key \"\\xC2\\x9B1m\""}, // a C1 control
+        {"key \xFF\xFE", "1: unknown key \"\\xFF\\xFE\""},
+        {"key a\"b\\", "1: unknown key \"a\\\"b\\\\\""},
+        {"key Esc\n\xEF\xBB\xBFkey Esc",
+         "2: unknown command \"\\xEF\\xBB\\xBFkey\""}, // a mark past the start
+        // Long words: 80 characters are shown whole, more are cut there.
+        {"key " + x80, "1: unknown key \"" + x80 + "\""},
+        {"key " + x80 + "y", "1: unknown key \"" + x80 + "...\""},
+        {"key " + e80 + "é", "1: unknown key \"" + e80 + "...\""},
+        {"key " + std::string(30, '\x01'), "1: unknown key \"" +
+                                               [] {
+                                                   std::string s;
+                                                   for (int i = 0; i < 20; ++i)
+                                                       s += "\\x01";
+                                                   return s;
+                                               }() +
+                                               "...\""},
+    };
+    for (const Case& c : cases) {
+        WriteFile("bad.txt", c.script);
+        const Started started = StartInChild({"--no-mouse", "bad.txt"});
+        EXPECT_EQ(started.status, pc::headless::kUsageStatus) << c.script;
+        EXPECT_EQ(started.error, "diskmag-headless: bad.txt:" + c.error + "\n") << c.script;
+    }
 }
 
-// A script that cannot be read stops before the run, as a bad line does; a directory used to
-// run as an empty script.
+// A script is a regular file of at most 16 MiB. Anything else stops before the run with one
+// message naming it, at once: a device that never ends, a FIFO that no one writes, a file too
+// large to be a script, a directory (which used to run as an empty script).
 TEST_F(Harness, AScriptThatCannotBeReadStopsBeforeTheRunWithStatus2) {
     std::filesystem::create_directory("scripts");
     WriteFile("locked.txt", "key Esc\n");
     std::filesystem::permissions("locked.txt", std::filesystem::perms::none);
+    ASSERT_EQ(mkfifo("fifo", 0600), 0);
+    ASSERT_EQ(truncate("large.txt", 0), -1); // not there yet
+    for (const auto& [name, size] : {std::pair{"large.txt", pc::headless::kMaxScriptBytes + 1},
+                                     std::pair{"limit.txt", pc::headless::kMaxScriptBytes}}) {
+        WriteFile(name, "");
+        ASSERT_EQ(truncate(name, static_cast<off_t>(size)), 0); // zero bytes, holding no disk
+    }
+    std::string nuls; // what the line of zero bytes in limit.txt shows
+    for (int i = 0; i < 20; ++i)
+        nuls += "\\x00";
     struct Case {
-        const char* path;
-        int error; // errno of the reason given
+        std::string path;
+        std::string error; // after "diskmag-headless: "
+    };
+    auto cannotRead = [](const std::string& path, const std::string& why) {
+        return "cannot read script " + path + ": " + why;
     };
     const Case cases[] = {
-        {"scripts", EISDIR},
-        {"missing.txt", ENOENT},
-        {"locked.txt", EACCES},  // not for root, who may read anything
-        {"/proc/self/mem", EIO}, // opens, but reading from address 0 fails
+        {"scripts", cannotRead("scripts", std::strerror(EISDIR))},
+        {"missing.txt", cannotRead("missing.txt", std::strerror(ENOENT))},
+        {"missing\x01.txt", cannotRead("missing\\x01.txt", std::strerror(ENOENT))},
+        {"locked.txt", cannotRead("locked.txt", std::strerror(EACCES))}, // not for root, who reads anything
+        {"/proc/self/mem",
+         cannotRead("/proc/self/mem", std::strerror(EIO))}, // opens; reading address 0 fails
+        {"/dev/zero", cannotRead("/dev/zero", "not a regular file (a character device)")},
+        {"fifo", cannotRead("fifo", "not a regular file (a FIFO)")},
+        {"large.txt", cannotRead("large.txt", "larger than 16 MiB")},
+        // The largest script is read, and then is a bad line.
+        {"limit.txt", "limit.txt:1: unknown command \"" + nuls + "...\""},
     };
     for (const Case& c : cases) {
-        if (c.error == EACCES && geteuid() == 0) continue;
-        const char* argv[] = {"diskmag-headless", c.path};
-        testing::internal::CaptureStderr();
-        const int status = pc::headless::Start(2, const_cast<char**>(argv));
-        const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(status, pc::headless::kUsageStatus) << c.path;
-        EXPECT_EQ(err, std::string("diskmag-headless: cannot read script ") + c.path + ": " +
-                           std::strerror(c.error) + "\n");
+        if (c.path == "locked.txt" && geteuid() == 0) continue;
+        const Started started = StartInChild({c.path});
+        EXPECT_EQ(started.status, pc::headless::kUsageStatus)
+            << c.path
+            << (started.status == testing_support::kChildHung    ? ": did not end"
+                : started.status == testing_support::kChildThrew ? ": threw"
+                                                                 : "");
+        EXPECT_EQ(started.error, "diskmag-headless: " + c.error + "\n") << c.path;
     }
+}
+
+// A capture file named on the command line that cannot be written stops the run before it
+// starts, not after it. Finding out leaves nothing behind: no new file, an old one unchanged.
+TEST_F(Harness, ACaptureFileThatCannotBeWrittenStopsBeforeTheRun) {
+    WriteFile("s.txt", "key Esc\n");
+    WriteFile("plain.txt", "old");
+    WriteFile("locked.txt", "old");
+    std::filesystem::permissions("locked.txt", std::filesystem::perms::owner_read);
+    std::filesystem::create_directory("captures");
+    struct Case {
+        const char* option;
+        const char* file;
+        std::string error; // empty: the run starts
+    };
+    const Case cases[] = {
+        {"--console", "captures",
+         std::string("cannot write the console transcript captures: ") + std::strerror(EISDIR)},
+        {"--audio", "captures",
+         std::string("cannot write the audio capture captures: ") + std::strerror(EISDIR)},
+        {"--audio", "captures/",
+         std::string("cannot write the audio capture captures/: ") + std::strerror(EISDIR)},
+        {"--console", "nowhere/c.txt",
+         std::string("cannot write the console transcript nowhere/c.txt: ") + std::strerror(ENOENT)},
+        {"--audio", "plain.txt/a.wav",
+         std::string("cannot write the audio capture plain.txt/a.wav: ") + std::strerror(ENOTDIR)},
+        {"--console", "locked.txt",
+         std::string("cannot write the console transcript locked.txt: ") +
+             std::strerror(EACCES)}, // not for root, who writes anything
+        {"--console", "new.txt", ""},
+        {"--audio", "captures/new.wav", ""},
+        {"--console", "plain.txt", ""},
+        {"--audio", "/dev/null", ""},
+    };
+    for (const Case& c : cases) {
+        if (std::string(c.file) == "locked.txt" && geteuid() == 0) continue;
+        const Started started = StartInChild({c.option, c.file, "s.txt"});
+        if (c.error.empty()) {
+            EXPECT_EQ(started.status, 0) << c.file << ": " << started.error;
+            EXPECT_EQ(started.error, "") << c.file;
+        } else {
+            EXPECT_EQ(started.status, pc::headless::kUsageStatus) << c.file;
+            EXPECT_EQ(started.error, "diskmag-headless: " + c.error + "\n") << c.file;
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists("new.txt"));
+    EXPECT_FALSE(std::filesystem::exists("nowhere"));
+    EXPECT_TRUE(std::filesystem::is_empty("captures"));
+    EXPECT_EQ(ReadFile("plain.txt"), "old");
+    EXPECT_EQ(ReadFile("locked.txt"), "old");
 }
 
 TEST_F(Harness, OptionsAreRead) {
@@ -175,6 +345,31 @@ TEST_F(Harness, OptionsAreRead) {
     EXPECT_FALSE(pc::headless::ParseOptions(3, const_cast<char**>(unknown), o, error));
     const char* none[] = {"diskmag-headless", "--no-mouse"};
     EXPECT_FALSE(pc::headless::ParseOptions(2, const_cast<char**>(none), o, error));
+    // Their numbers are plain decimal digits as the script's are.
+    struct Number {
+        const char* option;
+        const char* value;
+        const char* error; // nullptr: taken
+    };
+    const Number numbers[] = {
+        {"--heap", "0", nullptr},
+        {"--heap", "2147483647", nullptr},
+        {"--max-seconds", "1", nullptr},
+        {"--heap", "007", "bad heap size \"007\""},
+        {"--heap", "+4096", "bad heap size \"+4096\""},
+        {"--heap", " 4096", "bad heap size \" 4096\""},
+        {"--heap", "2147483648", "bad heap size \"2147483648\""},
+        {"--max-seconds", "05", "bad time limit \"05\""},
+        {"--max-seconds", "0", "bad time limit \"0\""},
+        {"--max-seconds", "1e3", "bad time limit \"1e3\""},
+    };
+    for (const Number& n : numbers) {
+        const char* args[] = {"diskmag-headless", n.option, n.value, "s.txt"};
+        error.clear();
+        EXPECT_EQ(pc::headless::ParseOptions(4, const_cast<char**>(args), o, error), n.error == nullptr)
+            << n.option << " " << n.value;
+        EXPECT_EQ(error, n.error ? n.error : "") << n.option << " " << n.value;
+    }
 }
 
 // Runs body under the harness; the status of the program or of the harness's own end.

@@ -13,8 +13,10 @@
 #endif
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -86,7 +88,7 @@ void Capture(const Command& c) {
         break;
     }
     if (!ok) {
-        std::fprintf(stderr, "diskmag-headless: script line %d: %s\n", c.line, error.c_str());
+        std::fprintf(stderr, "diskmag-headless: script line %d: %s\n", c.line, Printable(error).c_str());
         throw HarnessEnd{kUsageStatus};
     }
 }
@@ -176,28 +178,83 @@ bool IdleMoment() {
     return m.keys.empty() && !pressPending && !m.breakPending;
 }
 
-// The whole script file, or false with the reason. Each read is checked: a stream would open a
-// directory without complaint and then read nothing, so it would run as an empty script.
+// What kind of file a script or capture path names, for a message that refuses it.
+const char* KindOfFile(mode_t mode) {
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "an unknown kind of file";
+}
+
+// The whole script file, or false with the reason. A script is a regular file of at most
+// kMaxScriptBytes: a device such as /dev/zero would never end, a FIFO would wait for a writer
+// (it is opened without waiting, and then refused). Each read is checked: a stream would open
+// a directory without complaint and then read nothing, so it would run as an empty script.
 bool ReadScriptFile(const std::string& path, std::string& text, std::string& error) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         error = std::strerror(errno);
         return false;
     }
+    auto refuse = [&](std::string reason) {
+        error = std::move(reason);
+        close(fd);
+        return false;
+    };
+    const std::string tooLarge = "larger than " + std::to_string(kMaxScriptBytes >> 20) + " MiB";
+    struct stat st {};
+    if (fstat(fd, &st) != 0) return refuse(std::strerror(errno));
+    if (S_ISDIR(st.st_mode)) return refuse(std::strerror(EISDIR));
+    if (!S_ISREG(st.st_mode))
+        return refuse(std::string("not a regular file (") + KindOfFile(st.st_mode) + ")");
+    if (st.st_size > static_cast<off_t>(kMaxScriptBytes)) return refuse(tooLarge);
     text.clear();
     char buffer[65536];
-    for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
+    // A file that grows while it is read, or one whose size the system does not know (those
+    // under /proc), is held to the same limit: one byte past it is enough to tell.
+    while (text.size() <= kMaxScriptBytes) {
+        const size_t want = std::min(sizeof buffer, kMaxScriptBytes + 1 - text.size());
+        const ssize_t n = read(fd, buffer, want);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = std::strerror(errno);
-            close(fd);
-            return false;
-        }
+        if (n < 0) return refuse(std::strerror(errno));
         if (n == 0) break;
         text.append(buffer, static_cast<size_t>(n));
     }
+    if (text.size() > kMaxScriptBytes) return refuse(tooLarge);
     close(fd);
+    return true;
+}
+
+// Whether a capture file named on the command line can be written at the end of the run, so
+// that a wrong name fails before the run rather than after it; false with the reason. A new
+// file is made to find out and removed again; an existing one is opened without truncating it.
+// A FIFO or a device (/dev/null, /dev/stdout) is taken as it is: the end writes into it.
+bool CaptureWritable(const std::string& path, std::string& error) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            error = std::strerror(EISDIR);
+            return false;
+        }
+        if (!S_ISREG(st.st_mode)) return true;
+        const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) {
+            error = std::strerror(errno);
+            return false;
+        }
+        close(fd);
+        return true;
+    }
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        // A link to a file that is not there yet: the end makes the file it names.
+        if (errno == EEXIST) return true;
+        error = std::strerror(errno);
+        return false;
+    }
+    close(fd);
+    unlink(path.c_str());
     return true;
 }
 
@@ -206,7 +263,7 @@ void Usage(const char* message) {
                  "diskmag-headless: %s\nusage: diskmag-headless [--no-mouse] [--no-vesa] [--heap BYTES] "
                  "[--console FILE] [--audio FILE.wav] [--max-seconds N] SCRIPT\n"
                  "  --no-mouse: no mouse driver; a click in the script then does nothing\n",
-                 message);
+                 Printable(message).c_str());
 }
 
 } // namespace
@@ -232,14 +289,22 @@ int Start(int argc, char** argv) {
     }
     std::string text;
     if (!ReadScriptFile(options.scriptFile, text, error)) {
-        std::fprintf(stderr, "diskmag-headless: cannot read script %s: %s\n", options.scriptFile.c_str(),
-                     error.c_str());
+        std::fprintf(stderr, "diskmag-headless: cannot read script %s: %s\n",
+                     Printable(options.scriptFile).c_str(), error.c_str());
         return kUsageStatus;
     }
     std::vector<Command> script;
     if (!ParseScript(text, options.scriptFile, script, error)) {
         std::fprintf(stderr, "diskmag-headless: %s\n", error.c_str());
         return kUsageStatus;
+    }
+    for (const auto& [file, what] : {std::pair{&options.consoleFile, "console transcript"},
+                                     std::pair{&options.audioFile, "audio capture"}}) {
+        if (!file->empty() && !CaptureWritable(*file, error)) {
+            std::fprintf(stderr, "diskmag-headless: cannot write the %s %s: %s\n", what,
+                         Printable(*file).c_str(), error.c_str());
+            return kUsageStatus;
+        }
     }
     StartWith(options, std::move(script));
     InstallHostSignals();
@@ -259,12 +324,12 @@ static bool OutputIsTerminal() {
 int Finish(int status, bool ended) {
     std::string error;
     if (!harness.options.consoleFile.empty() && !SaveConsoleTranscript(harness.options.consoleFile, error)) {
-        std::fprintf(stderr, "diskmag-headless: %s\n", error.c_str());
+        std::fprintf(stderr, "diskmag-headless: %s\n", Printable(error).c_str());
         if (status == 0) status = kUsageStatus;
     }
     if (!harness.options.audioFile.empty() &&
         !SaveAudio(harness.options.audioFile, harness.tones, harness.music, harness.now, error)) {
-        std::fprintf(stderr, "diskmag-headless: %s\n", error.c_str());
+        std::fprintf(stderr, "diskmag-headless: %s\n", Printable(error).c_str());
         if (status == 0) status = kUsageStatus;
     }
     // Captures left in the script when the program has ended show its last screen.

@@ -1,7 +1,9 @@
 // The headless machine: a virtual clock, a script that plays the user, and the captures.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pc::headless {
@@ -33,10 +35,17 @@ struct Command {
     std::string file;           // Shot, Dump, Text
 };
 
-// Parses a script; on failure `error` is one line naming the script line.
+// The largest script file read: far more than any script needs, little enough to hold.
+constexpr size_t kMaxScriptBytes = 16u << 20;
+
+// Parses a script; on failure `error` is one line naming the script line. A UTF-8 byte-order
+// mark at the very start is skipped.
 bool ParseScript(const std::string& text, const std::string& name, std::vector<Command>& out,
                  std::string& error);
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error);
+// Text from a script or the command line as a message shows it: control characters, bytes that
+// are not UTF-8 and a byte-order mark as \xNN escapes of their bytes, the rest as it is.
+std::string Printable(std::string_view text);
 
 // Thrown out of the program when the harness ends the run (script used up, time limit, a
 // capture that cannot be written); RunProgram lets it pass, so no exit hook runs.

@@ -4,9 +4,10 @@
 
 #include <strings.h>
 
-#include <cerrno>
-#include <cstdlib>
+#include <algorithm>
+#include <cstdint>
 #include <sstream>
+#include <string_view>
 #include <utility>
 
 #include "platform/cp437.h"
@@ -15,6 +16,62 @@
 namespace pc::headless {
 
 namespace {
+
+// How much of a word of the script an error message quotes.
+constexpr size_t kQuotedChars = 80;
+
+// Text as a message shows it (see Printable); in quotes also the quote and the backslash
+// escaped. Stops before the character that would make it longer than maxChars, and says so
+// with "...".
+std::string Shown(std::string_view text, bool quoted, size_t maxChars) {
+    std::string out;
+    size_t chars = 0;
+    for (size_t i = 0; i < text.size();) {
+        const Utf8Char c = DecodeUtf8At(text, i);
+        const bool hidden =
+            c.fault != Utf8Fault::None || c.cp < 0x20 || (c.cp >= 0x7F && c.cp < 0xA0) || c.cp == 0xFEFF;
+        std::string piece;
+        size_t width = 1;
+        if (hidden) {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            for (size_t k = 0; k < c.length; ++k) {
+                const auto b = static_cast<unsigned char>(text[i + k]);
+                piece += {'\\', 'x', kHex[b >> 4], kHex[b & 15]};
+            }
+            width = piece.size();
+        } else if (quoted && (c.cp == '"' || c.cp == '\\')) {
+            piece = {'\\', static_cast<char>(c.cp)};
+            width = 2;
+        } else {
+            piece.assign(text.substr(i, c.length));
+        }
+        if (chars + width > maxChars) {
+            out += "...";
+            break;
+        }
+        out += piece;
+        chars += width;
+        i += c.length;
+    }
+    return out;
+}
+
+// A word of the script as an error message quotes it.
+std::string Quoted(std::string_view word) {
+    return "\"" + Shown(word, true, kQuotedChars) + "\"";
+}
+
+// The words of a line, between blanks and tabs.
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> words;
+    for (size_t at = 0;;) {
+        at = line.find_first_not_of(" \t", at);
+        if (at == std::string::npos) return words;
+        const size_t end = std::min(line.find_first_of(" \t", at), line.size());
+        words.push_back(line.substr(at, end - at));
+        at = end;
+    }
+}
 
 std::string Trim(const std::string& s) {
     const size_t a = s.find_first_not_of(" \t\r");
@@ -30,13 +87,17 @@ std::string StripComment(const std::string& line) {
     return line;
 }
 
+// Numbers, in a script and on the command line, are plain decimal digits: no sign, no blank and
+// no leading zero ("0" itself aside), so that "+3" or "007" is refused rather than read as 3 or 7.
 bool ParseNumber(const std::string& word, long low, long high, long& value) {
-    if (word.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(word.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < low || v > high) return false;
-    value = v;
+    if (word.empty() || word.size() > 10 || (word.size() > 1 && word[0] == '0')) return false;
+    uint64_t v = 0; // ten digits fit
+    for (const char ch : word) {
+        if (ch < '0' || ch > '9') return false;
+        v = v * 10 + static_cast<uint64_t>(ch - '0');
+    }
+    if (v < static_cast<uint64_t>(low) || v > static_cast<uint64_t>(high)) return false;
+    value = static_cast<long>(v);
     return true;
 }
 
@@ -100,26 +161,33 @@ bool KeyBytes(const std::string& name, std::vector<uint8_t>& bytes) {
 
 } // namespace
 
+std::string Printable(std::string_view text) {
+    return Shown(text, false, std::string_view::npos);
+}
+
 bool ParseScript(const std::string& text, const std::string& name, std::vector<Command>& out,
                  std::string& error) {
     out.clear();
-    std::istringstream in(text);
+    // A byte-order mark, which some editors put at the start of a UTF-8 file, is not part of the
+    // first command.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::istringstream in(text.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0
+                              ? text.substr(kByteOrderMark.size())
+                              : text);
     std::string raw;
     int lineNo = 0;
+    const std::string shownName = Printable(name);
     auto fail = [&](const std::string& why) {
-        error = name + ":" + std::to_string(lineNo) + ": " + why;
+        error = shownName + ":" + std::to_string(lineNo) + ": " + why;
         return false;
     };
     while (std::getline(in, raw)) {
         ++lineNo;
         const std::string line = Trim(StripComment(raw));
         if (line.empty()) continue;
-        std::istringstream words(line);
-        std::string verb;
-        words >> verb;
-        std::vector<std::string> args;
-        for (std::string w; words >> w;)
-            args.push_back(w);
+        std::vector<std::string> args = Words(line);
+        const std::string verb = args.front();
+        args.erase(args.begin());
         Command c;
         c.line = lineNo;
         auto wantArgs = [&](size_t low, size_t high) { return args.size() >= low && args.size() <= high; };
@@ -127,9 +195,9 @@ bool ParseScript(const std::string& text, const std::string& name, std::vector<C
         if (verb == "key") {
             c.kind = CommandKind::Key;
             if (!wantArgs(1, 2)) return fail("usage: key NAME [N]");
-            if (!KeyBytes(args[0], c.bytes)) return fail("unknown key \"" + args[0] + "\"");
+            if (!KeyBytes(args[0], c.bytes)) return fail("unknown key " + Quoted(args[0]));
             if (args.size() == 2) {
-                if (!ParseNumber(args[1], 1, 100000, a)) return fail("bad count \"" + args[1] + "\"");
+                if (!ParseNumber(args[1], 1, 100000, a)) return fail("bad count " + Quoted(args[1]));
                 c.count = static_cast<uint32_t>(a);
             }
         } else if (verb == "type") {
@@ -163,7 +231,7 @@ bool ParseScript(const std::string& text, const std::string& name, std::vector<C
             if (!wantArgs(1, 1)) return fail("usage: " + verb + " FILE");
             c.file = args[0];
         } else {
-            return fail("unknown command \"" + verb + "\"");
+            return fail("unknown command " + Quoted(verb));
         }
         out.push_back(std::move(c));
     }
