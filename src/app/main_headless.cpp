@@ -16,9 +16,10 @@ int main(int argc, char** argv) {
     pc::SetAdapterFont(kFontData);
     if (const int bad = pc::headless::Start(argc, argv)) return bad;
     // An installed magazine finds its side files in the data directory beside its executable
-    // when the current directory has none.
+    // when the current directory has none. quirk(append-data-directory)
     pc::SetAppendDirectory(pc::DataDirectoryBesideExecutable());
     // One magazine per directory: a second one would rewrite and erase the first one's files.
+    // quirk(one-magazine-per-directory)
     if (!pc::LockCurrentDirectory()) {
         std::fprintf(stderr, "diskmag-headless: another diskmag is running in this directory\n");
         return 1;

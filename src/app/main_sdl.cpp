@@ -138,10 +138,10 @@ int main(int argc, char** argv) {
         }
     }
     // An installed magazine finds its side files in the data directory beside its executable
-    // when the current directory has none.
+    // when the current directory has none. quirk(append-data-directory)
     pc::SetAppendDirectory(sideFiles);
     // One magazine per directory, before the window opens: a second one would rewrite and erase
-    // the first one's files.
+    // the first one's files. quirk(one-magazine-per-directory)
     if (!pc::LockCurrentDirectory()) {
         std::fprintf(stderr, "diskmag: another diskmag is running in this directory\n");
         return 1;

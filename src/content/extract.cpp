@@ -12,6 +12,7 @@ namespace {
 
 constexpr size_t kBaseNameLength = 8;
 
+// The bytes of a title that a saved review's name does not keep: quirk(saved-name-in-directory).
 bool Replaced(uint8_t c) {
     switch (c) {
     case ' ':
@@ -50,6 +51,7 @@ std::string ReviewFileName(std::string_view title) {
     std::string name;
     for (size_t i = 0; i < title.size() && i < kBaseNameLength; ++i) {
         const auto c = static_cast<uint8_t>(title[i]);
+        // Bytes above 127 as their code page 437 characters: quirk(saved-name-in-directory).
         if (Replaced(c))
             name += '_';
         else if (c >= 128)
@@ -64,6 +66,7 @@ std::string WithoutCodes(std::string_view line) {
     std::string out;
     for (size_t i = 0; i < line.size(); ++i) {
         const auto c = static_cast<uint8_t>(line[i]);
+        // A code byte last in a cut review line goes alone: quirk(review-cut-splits-code).
         if (c == kColourCode || c == kFontCode)
             ++i; // the code's argument goes with it
         else

@@ -38,10 +38,12 @@ void FillEmptyMenu(uint8_t menu, std::string_view label) {
 
 } // namespace
 
+// quirk(index-group-above-10)
 uint8_t RecordGroup(const ReleaseRecord& r) {
     return r.group <= kGroupCount ? r.group : 0;
 }
 
+// quirk(index-game-type-above-17)
 uint8_t RecordGameType(const ReleaseRecord& r) {
     return r.gameType <= kGameTypeCount ? r.gameType : 0;
 }
@@ -57,7 +59,7 @@ void ReadRecord(uint8_t n) {
     pc::DosFile file;
     PC_CHECK(pc::FileOpen(kIssueIndexName, pc::OpenMode::Read, file));
     PC_CHECK(pc::FileSeek(file, static_cast<uint32_t>(n) * kReleaseRecordSize));
-    // Reading past the end of a file of records is a read error.
+    // Reading past the end of a file of records is a read error: quirk(record-gone-error-100).
     if (!ReadNextRecord(file, RecordBuffer)) pc::RunError(pc::kDosReadError, PC_HERE);
     PC_CHECK(pc::FileClose(file));
 }
@@ -69,6 +71,7 @@ void BuildReleaseMenus(uint8_t sortType) {
     const uint8_t named = byGroup ? kGroupCount : kGameTypeCount;
 
     MenuTable[kMenuMain][1]->argument = ReviewsMenuBySort[byGroup ? 1 : 2];
+    // From menu 9, which no item leads to: quirk(menu-9-unreachable).
     for (uint8_t m = kMenuReleaseBase; m <= kMenuLastRelease; ++m)
         MenuState[m].itemCount = 0;
     ClearGroupTally();
@@ -76,22 +79,25 @@ void BuildReleaseMenus(uint8_t sortType) {
     pc::DosFile file;
     PC_CHECK(pc::FileOpen(kIssueIndexName, pc::OpenMode::Read, file));
     // Record numbers stop at 150, the last review id: a longer index is read no further.
+    // quirk(index-records-to-150)
     for (unsigned n = 0; n <= kMaxRecordNumber && ReadNextRecord(file, RecordBuffer); ++n) {
         const ReleaseRecord& r = RecordBuffer;
         const uint8_t group = RecordGroup(r);
+        // The tallies count the index's records alone: quirk(tally-index-only).
         if (group > 0) AddToGroupTally(group, r);
 
         const uint8_t entry = byGroup ? group : RecordGameType(r);
         const uint8_t t = entry == 0 ? named + 1 : entry;
         const uint8_t s = MenuTable[sortMenu][t]->argument;
 
-        // A submenu holds 30 releases; further ones are counted but not listed.
+        // A submenu holds 30 releases; further ones are counted but not listed: quirk(index-31st-release).
         if (MenuState[s].itemCount >= kReleasesPerMenu) continue;
         const uint8_t k = ++MenuState[s].itemCount;
         FillItem(s, k, ReleaseLabel(r), kKindContent, static_cast<uint8_t>(n));
     }
     PC_CHECK(pc::FileClose(file));
 
+    // Only this sort's menus are titled; the others keep their titles: quirk(unused-sort-titles).
     for (uint8_t i = 1; i <= named; ++i) {
         const uint8_t m = static_cast<uint8_t>(kMenuReleaseBase + i);
         MenuState[m].title.Assign(CodedTitle(byGroup ? GroupDisplayName(i) : GameTypeName(i)));

@@ -56,7 +56,7 @@ void FillDataSheet(const ReleaseRecord& r) {
 
 // Reads lines textStart .. textStart + count - 1 of "REZUDURU.TXT" in one block read. The file
 // may have been changed since start-up: a start before or beyond its end, or fewer lines than
-// asked for, is a read error.
+// asked for, is a read error. quirk(review-text-gone-error-100)
 void ReadReviewText(int32_t textStart, uint8_t count, uint8_t* into) {
     pc::DosFile file;
     PC_CHECK(pc::FileOpen(kIssueTextName, pc::OpenMode::Read, file));
@@ -93,6 +93,7 @@ void BuildReviewPage(uint8_t n) {
     FillDataSheet(r);
     ViewerLines.lineCount = 22;
 
+    // At most the first 100 lines: quirk(review-text-gone-error-100).
     const uint8_t count = r.textLineCount < kMaxReviewTextLines ? r.textLineCount : kMaxReviewTextLines;
     static uint8_t text[kMaxReviewTextLines * kTextLineSize];
     ReadReviewText(r.textStart, count, text);
@@ -104,6 +105,7 @@ void BuildReviewPage(uint8_t n) {
     ++ViewerLines.lineCount;
     SetLine(ViewerLines.lineCount, Field("Reviewed By: ", WithCode(kFontCode, '5', FieldText(r.reviewer))));
 
+    // The cut counts code bytes and may part a code from its argument: quirk(review-cut-splits-code).
     for (unsigned i = 1; i <= ViewerLines.lineCount; ++i)
         if (ViewerLines.line[i].len > kReviewLineWidth) ViewerLines.line[i].len = kReviewLineWidth;
 }

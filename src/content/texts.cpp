@@ -34,6 +34,7 @@ void SplitTextLines(std::string_view text) {
         const auto c = static_cast<uint8_t>(ch);
         if (c == 10) continue;
         if (c == 13) {
+            // Lines after the 125th are dropped: quirk(embedded-text-125-lines).
             if (ViewerLines.lineCount == kViewerLineSlots) break;
             ++ViewerLines.lineCount;
             continue;
@@ -64,7 +65,7 @@ void LoadContent(ContentId id) {
     if (review || chart) return;
 
     // A text, or an id no menu produces (an empty text): not a review, so no title, no screen
-    // shots and no extraction.
+    // shots and no extraction. quirk(unknown-content-id)
     ViewerLines.pageSize = 27;
     BlockFill(&RecordBuffer, static_cast<uint16_t>(sizeof RecordBuffer), 0);
     SplitTextLines(WorkText());

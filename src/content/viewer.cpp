@@ -48,6 +48,7 @@ void DrawButtonStrip() {
     AddButton(13, "Quit", 10, 48, kKeyEsc);
     uint16_t b = 53;
     if (ViewerLines.lineCount > ViewerLines.pageSize) {
+        // Each area reaches over the next button: quirk(pager-areas-overlap).
         AddButton(56, "PgUp", 53, 136, kKeyUp);
         AddButton(99, "PgDn", 95, 210, kKeyDown);
         b = 142;
@@ -111,7 +112,8 @@ void DrawViewerPage(bool full) {
     int last = ViewerLines.lineCount;
     if (ViewerLines.lineCount - top + 1 > ViewerLines.pageSize) last = top + ViewerLines.pageSize - 1;
 
-    // Texts and charts start in the reader's colour; a review's lines carry their own codes.
+    // Texts and charts start in the reader's colour; a review's lines carry their own codes and
+    // start in whatever colour is left: quirk(review-colour-not-reset).
     if (!review) CurrentColour = Shared.settings.textColour;
     for (int i = top; i <= last; ++i) {
         const int row = 16 * (i - top);

@@ -27,10 +27,11 @@ void WriteConsoleLine(std::string_view text) {
             ++i;
             continue;
         }
-        // A code byte with no argument after it ends the line.
+        // A code byte with no argument after it ends the line: quirk(console-code-at-end).
         if (i + 1 >= n) break;
         const uint8_t a = static_cast<uint8_t>(text[i + 1]);
         i += 2;
+        // An unknown argument writes nothing and keeps the colour: quirk(console-code-at-end).
         if (c == kConsoleForeground) {
             if (a >= '0' && a <= '9')
                 SetForeground(static_cast<uint8_t>(a - '0'));

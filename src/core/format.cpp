@@ -13,6 +13,7 @@ std::string FormatThousands(int32_t value) {
     out.reserve(15);
     // Position p counts from 1; a comma goes in front of every p >= 2 whose distance from the
     // right end, p included, is a multiple of three, except right after a minus sign.
+    // quirk(thousands-minus-sign)
     for (size_t p = 1; p <= length; ++p) {
         if (p >= 2 && (length - p + 1) % 3 == 0 && digits[p - 2] != '-') out += ',';
         out += digits[p - 1];
@@ -27,6 +28,7 @@ std::string FormatScore(double value) {
     double tenths = std::round(value * 10.0);
     if (!(tenths >= -kLimit)) tenths = -kLimit;
     if (tenths > kLimit) tenths = kLimit;
+    // A value that rounds to zero has no sign left: quirk(score-zero-unsigned).
     const long long t = static_cast<long long>(tenths);
     const unsigned long long magnitude =
         t < 0 ? static_cast<unsigned long long>(-t) : static_cast<unsigned long long>(t);

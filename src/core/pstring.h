@@ -31,7 +31,7 @@ template <unsigned N> constexpr PString<N> MakePString(std::string_view s) {
 }
 
 // The text of a string field read from a file. Files can be changed while the program runs,
-// so a length byte above the field's capacity is read as the capacity.
+// so a length byte above the field's capacity is read as the capacity. quirk(index-string-length)
 template <unsigned N> std::string_view FieldText(const PString<N>& s) {
     return {reinterpret_cast<const char*>(s.data), s.len < N ? s.len : N};
 }

@@ -13,6 +13,7 @@ void ResetShared() {
 const PString<3> OnOffNames[2] = {MakePString<3>("Off"), MakePString<3>("On")};
 
 // The 80486 moves four bytes a step, the older processors two; the bytes come out the same.
+// quirk(class3-32-bit-banner)
 void BlockCopy(const void* source, void* destination, uint16_t count) {
     const uint8_t* from = static_cast<const uint8_t*>(source);
     uint8_t* to = static_cast<uint8_t*>(destination);

@@ -14,6 +14,7 @@ template <size_t... I> constexpr auto GameTypeStrings(std::index_sequence<I...>)
 const std::array<PString<kGameTypeNameCapacity>, kGameTypeCount + 1> GameTypeTable =
     GameTypeStrings(std::make_index_sequence<kGameTypeCount + 1>());
 
+// These three give an empty name beyond their tables: quirk(name-lookup-bounds).
 std::string_view GroupCode(uint8_t group) {
     return group <= kGroupCount ? GroupTable[group].code.View() : "";
 }

@@ -29,6 +29,7 @@ void DecodeInto(const EmbeddedBlob& blob, uint8_t* destination) {
     const ExplodeResult result =
         Explode(blob.data + 2, destination, blob.streamLength, DecodedSize(blob), &produced);
     // The stored blobs decode to exactly their size; anything else is damaged data.
+    // quirk(blob-size-error-154)
     if (result != ExplodeResult::Ok || produced != DecodedSize(blob)) pc::RunError(pc::kDosCrcError, PC_HERE);
 }
 

@@ -288,6 +288,7 @@ ExplodeResult DecodeData(BitReader in, const Tree& literals, const Tree& lengths
                 result = ExplodeResult::Exhausted;
                 break;
             }
+            // quirk(explode-checks-damage)
             if (out >= capacity) {
                 result = ExplodeResult::Overflow;
                 break;
@@ -308,6 +309,7 @@ ExplodeResult DecodeData(BitReader in, const Tree& literals, const Tree& lengths
             }
             length += kMinimumMatch;
             const uint32_t back = ((high << kLowBits) | low) + 1;
+            // quirk(explode-checks-damage)
             if (length > capacity - out) {
                 result = ExplodeResult::Overflow;
                 break;
@@ -347,6 +349,8 @@ ExplodeResult Explode(const uint8_t* source, uint8_t* destination, uint16_t sour
     };
     if (sourceLength == 0)
         return finish(toCapacity && capacity > 0 ? ExplodeResult::Exhausted : ExplodeResult::Ok);
+    // Trees and the output bound are checked although the stored blobs never fail them:
+    // quirk(explode-checks-damage).
     if (literalTree && !ReadTree(in, literals, 256)) return finish(ExplodeResult::BadTree);
     if (!ReadTree(in, lengths, 64) || !ReadTree(in, distances, 64)) return finish(ExplodeResult::BadTree);
 

@@ -39,6 +39,7 @@ std::string CpuLine(uint8_t cpuClass) {
         return kWhite + "8088 CPU Detected";
     case 2:
         return kWhite + "80286 CPU Detected";
+    // Claimed although class 3 copies two bytes a step: quirk(class3-32-bit-banner).
     case 3:
         return kWhite + "80386 CPU Detected (32 Bit Code Enabled)";
     default:

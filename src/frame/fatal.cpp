@@ -63,7 +63,8 @@ std::string_view ErrorDescription(int16_t code) {
 }
 
 std::vector<std::string> FatalReportLines(int16_t code, pc::ErrorLocation where) {
-    // "occured" is how the magazine has always spelt it.
+    // "occured" is how the magazine has always spelt it (quirk(occured-spelling)), and the second
+    // line ends with a blank (quirk(report-line-trailing-blank)).
     return {
         "Our apologies, an error has occured.  Please contact a VOK member with the",
         "following information: ",

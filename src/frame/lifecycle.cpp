@@ -55,7 +55,7 @@ void RunStartup() {
     ShowScreen(kScreenInterface);
 
     // An extension of ours: from here on the window's close button ends the program as
-    // leaving the top-level menu does.
+    // leaving the top-level menu does. quirk(close-is-orderly-shutdown)
     pc::AllowCloseRequest(true);
 }
 

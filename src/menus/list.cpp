@@ -51,7 +51,7 @@ void DrawMenuList() {
     for (int i = 1; i <= n; ++i) {
         const MenuItem* item = MenuItemAt(m, static_cast<uint8_t>(i));
         if (!item) continue;
-        // The table has room for 30 areas; an item beyond them gets none.
+        // The table has room for 30 areas; an item beyond them gets none: quirk(area-table-30).
         if (item->kind != kKindNone && HotAreaTable.count < kHotAreaSlots) {
             HotArea& a = HotAreaTable.area[++HotAreaTable.count];
             a.left = static_cast<uint16_t>(X + 15);
@@ -89,6 +89,8 @@ uint8_t MoveSelection(uint16_t key, bool forcedRedraw) {
     const auto hasItem = [](int a) { return HotAreaTable.area[a].item != 0; };
 
     int s = MenuState[m].selection;
+    // Never shown (255) or beyond a shorter menu: nothing to erase, and below the first item is
+    // selected (quirk(first-visit-selection)).
     const int old = (s == 255 || s > count) ? 0 : s;
     uint8_t result = 0;
 
@@ -98,6 +100,7 @@ uint8_t MoveSelection(uint16_t key, bool forcedRedraw) {
         break;
     case kKeyTab:
     case kKeyDown:
+        // The next area, whether or not it stands for an item; Up skips those: quirk(down-tab-no-skip).
         s = s + 1;
         break;
     case kKeyShiftTab:
@@ -118,7 +121,8 @@ uint8_t MoveSelection(uint16_t key, bool forcedRedraw) {
                 break;
             }
     } else if (s > count) {
-        // Down past the last item, a first visit, or a menu that has become shorter: the first.
+        // Down past the last item, a first visit, or a menu that has become shorter: the first
+        // (quirk(first-visit-selection)).
         s = 0;
         for (int a = 1; a <= count; ++a)
             if (hasItem(a)) {
@@ -131,6 +135,7 @@ uint8_t MoveSelection(uint16_t key, bool forcedRedraw) {
     if (s != 0 && s == old && !forcedRedraw) return result;
 
     HidePointer();
+    // An area without an item has no label to erase: quirk(empty-area-no-erase).
     if (old != 0 && hasItem(old)) {
         const HotArea& a = HotAreaTable.area[old];
         for (int r = 2; r <= 6; ++r)

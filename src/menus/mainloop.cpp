@@ -33,6 +33,7 @@ void RunMainLoop() {
             if (pc::KeyPressed()) key = ReadKeyCode();
 
             const uint8_t chosen = MoveSelection(key, false);
+            // Whatever the item does, the menu screen is rebuilt: quirk(dispatch-rebuilds-menu).
             if (chosen != 0) {
                 DispatchAction(chosen);
                 rebuild = true;
@@ -47,6 +48,7 @@ void RunMainLoop() {
             } else if (clicked != 0 && HotAreaTable.area[clicked].item != 0) {
                 // A click selects and performs the item at once. Area 1 is the exit button and
                 // every item the program puts in a menu is selectable, so item i is area i + 1.
+                // quirk(click-performs-item)
                 const uint8_t item = HotAreaTable.area[clicked].item;
                 MenuState[CurrentMenu].selection = static_cast<uint8_t>(item + 1);
                 MoveSelection(0, true);
@@ -59,6 +61,7 @@ void RunMainLoop() {
 
 void DispatchAction(uint8_t item) {
     const MenuItem* chosen = MenuItemAt(CurrentMenu, item);
+    // An empty slot does nothing: quirk(empty-area-no-erase).
     if (!chosen) return;
     const uint8_t kind = chosen->kind;
     const uint8_t argument = chosen->argument;

@@ -44,7 +44,7 @@ std::string Red() {
 }
 
 // One option line: the hot key, the glyph of byte 0xF9 (no code for the graphics writer), the
-// rest of the name up to the colon, then the value.
+// rest of the name up to the colon, then the value. quirk(option-line-dot-glyph)
 void DrawOptionLine(int16_t y, char hotKey, const char* rest, std::string_view value) {
     std::string line = Red();
     line += hotKey;
@@ -70,7 +70,8 @@ void DrawOptions() {
     DrawOptionLine(156, 'S', "ort Type         :", kSortNames[s.sortType == 2 ? 2 : 1].View());
     DrawOptionLine(173, '1', "Review Background:", OnOff(s.reviewBackground));
     DrawOptionLine(190, '2', "Menu Background  :", OnOff(s.menuBackground));
-    // The last colour code takes its argument from the name's leading digit.
+    // The last colour code takes its argument from the name's leading digit; the 0xF9 after the
+    // hot key is drawn as its glyph (quirk(option-line-dot-glyph)).
     std::string line =
         Red() + "T" + static_cast<char>(0xF9) + "ext Colour       :" + static_cast<char>(kColourCode);
     line += kTextColourNames[s.textColour >= 1 && s.textColour <= 4 ? s.textColour : 4];
@@ -112,7 +113,8 @@ void RunOptions() {
         uint16_t key = 0;
         if (pc::KeyPressed()) key = ReadKeyCode();
         if (key != 0) {
-            // A key stands for the highest-numbered area that carries it.
+            // A key stands for the highest-numbered area that carries it; a key that none carries
+            // leaves the click of this poll in force: quirk(options-key-keeps-click).
             for (uint16_t a = HotAreaTable.count; a >= 1; --a)
                 if (HotAreaTable.area[a].key == key) {
                     area = a;
@@ -154,7 +156,7 @@ void RunOptions() {
         case kKeyMenuBackground:
             s.menuBackground = static_cast<uint8_t>(s.menuBackground ? 0 : 1);
             // The backdrop in its new style erases the volume frame, its labels and the bar;
-            // only '+', '-' or 'M' bring the bar back.
+            // only '+', '-' or 'M' bring the bar back: quirk(options-background-erases-bar).
             ShowScreen(kScreenMenuBackdrop);
             DrawOptions();
             break;

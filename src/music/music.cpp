@@ -8,6 +8,7 @@
 
 namespace {
 
+// The rate the devices are asked to play at: quirk(device-sounds).
 constexpr uint16_t kSampleRate = 10000;
 constexpr uint16_t kOptionFlag = 0;
 constexpr uint16_t kPlayModeLoop = 4; // after the last order, again from the first, endlessly

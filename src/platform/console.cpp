@@ -30,6 +30,7 @@ void LineFeed(Machine& m) {
         ScrollUp(m);
 }
 
+// A line written under the graphics screen goes to standard error too: quirk(console-echo-stderr).
 void EchoByte(Machine& m, uint8_t c) {
     if (!m.echoGraphicsConsole || m.display.kind != DisplayKind::Graphics) return;
     AppendUtf8(m.echoLine, kCp437ToUnicode[c]);

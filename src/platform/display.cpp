@@ -156,6 +156,7 @@ void ReadDac(uint8_t first, uint16_t count, uint8_t* rgb) {
             rgb[3 * i + c] = m.dac[3u * ((first + i) & 0xFF) + c];
 }
 
+// The retrace is the start of the next refresh: quirk(retrace-is-refresh).
 void WaitRetrace() {
     CheckCloseRequest();
     backend::WaitRefresh();

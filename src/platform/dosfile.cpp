@@ -85,7 +85,7 @@ uint16_t NameError(int err, const char* name, bool writing) {
 }
 
 // Under DOS the read-only attribute holds for every program; here it is a file without a
-// write bit for anyone, which the host would still let root write.
+// write bit for anyone, which the host would still let root write. quirk(read-only-no-write-bit)
 bool ReadOnly(const struct stat& st) {
     return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
@@ -95,6 +95,7 @@ enum class Access : uint8_t { Read, Write, Create };
 // Every open goes to the entry itself, never through a link (a link named like one of our files
 // would send the writes, or a new file, somewhere else), and never waits (opening a FIFO or a
 // device can block): the flags stay non-blocking until the entry has proved a regular file.
+// quirk(regular-files-only)
 constexpr int kOpenFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
 
 // Only a regular file is a DOS file: links, FIFOs, devices, sockets and directories are
@@ -119,6 +120,7 @@ uint16_t Open(const char* name, Access access, DosFile& f) {
     int fd = -1;
     struct stat entry;
     if (lstat(host.c_str(), &entry) == 0) {
+        // quirk(regular-files-only), quirk(read-only-no-write-bit)
         if (!S_ISREG(entry.st_mode) || (writing && ReadOnly(entry))) return kDosAccessDenied;
         if (access != Access::Create) fd = open(host.c_str(), (writing ? O_RDWR : O_RDONLY) | kOpenFlags);
     } else if (errno != ENOENT || access != Access::Create) {
@@ -132,6 +134,7 @@ uint16_t Open(const char* name, Access access, DosFile& f) {
         close(fd);
         return DosErrorFromErrno(err, writing);
     }
+    // quirk(regular-files-only), on what was opened
     if (!S_ISREG(st.st_mode) || (writing && ReadOnly(st))) {
         close(fd);
         return kDosAccessDenied;
@@ -211,6 +214,7 @@ uint16_t FileCreate(const char* name, DosFile& f) {
 
 uint16_t FileOpen(const char* name, OpenMode mode, DosFile& f) {
     const uint16_t result = Open(name, mode == OpenMode::Read ? Access::Read : Access::Write, f);
+    // A plain name not found here is read from the data directory: quirk(append-data-directory).
     if (result != kDosFileNotFound || mode != OpenMode::Read || appendDirectory.empty()) return result;
     const SplitName n = Split(name);
     if (!n.dir.empty() || n.base.empty()) return result;
@@ -249,6 +253,7 @@ uint16_t FileRead(DosFile& f, void* buffer, uint32_t count, uint32_t& got) {
     while (got < count) {
         // An interrupted read is not retried: the host's signals do not restart a blocked call,
         // so that a close request or a break is not stuck behind a read that never returns.
+        // quirk(signal-ends-host-wait)
         const ssize_t n = read(f.handle, p + got, count - got);
         if (n < 0) return DosErrorFromErrno(errno, false);
         if (n == 0) break;
@@ -265,6 +270,7 @@ uint16_t FileWrite(DosFile& f, const void* buffer, uint32_t count) {
     const auto* p = static_cast<const uint8_t*>(buffer);
     uint32_t done = 0;
     while (done < count) {
+        // quirk(signal-ends-host-wait)
         const ssize_t n = write(f.handle, p + done, count - done); // not retried either
         if (n < 0) return DosErrorFromErrno(errno, true);
         if (n == 0) return kDosWriteError;
@@ -328,7 +334,7 @@ void LeaveCreatedFiles() {
 }
 
 // Erases only a regular file that is not read-only: a link is not removed (nor its target), nor
-// any other kind of entry.
+// any other kind of entry. quirk(regular-files-only)
 uint16_t FileErase(const char* name) {
     const std::string host = HostName(name);
     struct stat st;
@@ -340,7 +346,7 @@ uint16_t FileErase(const char* name) {
 
 bool LockCurrentDirectory() {
     // Held by the descriptor until the process ends; a lock on the issue files themselves would
-    // go each time the program closes them.
+    // go each time the program closes them. quirk(one-magazine-per-directory)
     static int held = -1;
     if (held >= 0) return true;
     const int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -370,6 +376,7 @@ uint16_t FindFirst(const char* name) {
         }
     }
     closedir(d);
+    // quirk(append-data-directory)
     if (result == kDosNoMoreFiles && n.dir.empty() && !appendDirectory.empty() &&
         n.base.find_first_of("*?") == std::string::npos && Exists(appendDirectory + n.base))
         return kDosOk;

@@ -95,7 +95,7 @@ int RunProgram(void (*body)(), void (*onClose)()) {
         status = Terminate();
     } catch (const CloseRequest&) {
         // The window's close button: the orderly shutdown, during which further close
-        // requests are ignored.
+        // requests are ignored. quirk(close-is-orderly-shutdown)
         BeginEnding(m);
         try {
             onClose();

@@ -74,6 +74,7 @@ void RequestClose() {
 void CheckCloseRequest() {
     TakeHostSignals();
     Machine& m = theMachine;
+    // Taken only while allowed, from the end of the start-up on: quirk(close-is-orderly-shutdown).
     if (m.closePending && m.closeAllowed && !m.ending) {
         m.closePending = false;
         throw CloseRequest{};
@@ -83,7 +84,7 @@ void CheckCloseRequest() {
 void InstallHostSignals() {
     // Without SA_RESTART (which std::signal would give): a call blocked on the host, such as a
     // read of a file that never delivers, returns on the signal instead of waiting on, so that a
-    // SIGTERM still ends the program.
+    // SIGTERM still ends the program. quirk(signal-ends-host-wait)
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;

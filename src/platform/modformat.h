@@ -67,6 +67,7 @@ inline size_t ModPatternCount(const uint8_t* header) {
 
 // The whole check. Accepts "M.K.", "M!K!", "4CHN" and "FLT4", the tags of four channels and 31
 // samples; the file's length must be exactly header + patterns + sample data.
+// quirk(module-check-first)
 inline ModProblem CheckModule(const uint8_t* data, size_t size) {
     if (data == nullptr || size < kModHeaderSize) return ModProblem::TooShort;
     const uint8_t* tag = data + kModTagAt;

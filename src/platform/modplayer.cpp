@@ -91,7 +91,7 @@ void MixBlock() {
     player.blockUsed = 0;
 }
 
-// One sample as the device puts it out, -128..127.
+// One sample as the device puts it out, -128..127. quirk(device-sounds)
 double DeviceSample() {
     if (player.blockUsed == kBlock) MixBlock();
     const double x = player.block[player.blockUsed++];
@@ -114,6 +114,7 @@ double DeviceSample() {
 }
 
 uint16_t LoadAndStart(std::vector<uint8_t> bytes, uint16_t device, uint16_t rate, uint16_t mode) {
+    // quirk(player-result-3-play-once), then quirk(module-check-first)
     if (!KnownDevice(device) || rate < kMinRate || rate > kMaxRate) return kPlayNoDevice;
     if (CheckModule(bytes.data(), bytes.size()) != ModProblem::Ok) return kPlayNotAModule;
 
@@ -147,6 +148,7 @@ uint16_t LoadAndStart(std::vector<uint8_t> bytes, uint16_t device, uint16_t rate
     player.module = std::move(bytes);
     player.device = device;
     player.deviceRate = rate;
+    // Any other mode plays once: quirk(player-result-3-play-once).
     player.loops = mode == kPlayModeLoop;
     player.ended = false;
     player.blockUsed = kBlock;

@@ -41,6 +41,7 @@ void PlayModule(uint16_t& result, uint16_t device, uint16_t sampleRate, uint16_t
     }
     uint32_t size = 0;
     uint16_t status = FileSize(f, size);
+    // The file and the player's buffers in what DOS left: quirk(player-memory-beside-dos).
     if (status == kDosOk && uint64_t{size} + kPlayerOverhead > ModuleMemoryFree()) {
         FileClose(f);
         result = kPlayOutOfMemory;

@@ -51,6 +51,7 @@ void ReviewBackdropScreen() {
     ClearScreen(0);
     // The interface palette with the picture's and the frame's entries black, loaded at once:
     // the screen is black and the only waits for the display are the fade's 64.
+    // quirk(backdrop-palette-no-wait)
     Palette start = InterfacePalette();
     std::fill_n(start.begin() + 3 * kBackdropFirst, 3 * kBackdropColours, 0);
     std::fill_n(start.begin() + 3 * kFrameGreyFirst, 3 * kFrameGreyCount, 0);

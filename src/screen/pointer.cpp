@@ -25,6 +25,7 @@ constexpr const char* kPicture[10] = {
 
 constexpr int kScreenWidth = 360, kScreenHeight = 480;
 
+// The pointer's pixels off the screen are dropped: quirk(drawing-clipped).
 bool OnScreen(int x, int y) {
     return x >= 0 && y >= 0 && x < kScreenWidth && y < kScreenHeight;
 }

@@ -38,6 +38,8 @@ void DrawText(int16_t x, int16_t y, std::string_view text) {
     for (size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<uint8_t>(text[i]);
         if (c == kColourCode || c == kFontCode) {
+            // quirk(code-without-argument); a review line cut after a code byte loses the code
+            // here (quirk(review-cut-splits-code)).
             if (i + 1 >= text.size()) break; // a code without its argument: ignored
             const uint8_t value = ArgumentValue(static_cast<uint8_t>(text[++i]));
             if (c == kColourCode)
@@ -46,6 +48,7 @@ void DrawText(int16_t x, int16_t y, std::string_view text) {
                 font = value;
             continue;
         }
+        // A font outside 1..5 draws nothing but takes its cell: quirk(code-without-argument).
         if (FontBlock != nullptr && font >= 1 && font <= 5) {
             const uint8_t* glyph = FontBlock + (font - 1) * kFontSize + c * 16;
             for (int r = 1; r <= 16; ++r) {

@@ -46,11 +46,13 @@ uint8_t* Page0() {
     return pc::VideoMemory() + TheModeState.base + TheModeState.pageStart[0];
 }
 
+// Pixels off the page are dropped: quirk(drawing-clipped).
 bool InPage(int x, int y) {
     return x >= 0 && y >= 0 && x < TheModeState.width && y < TheModeState.height;
 }
 
 // The horizontal span x1..x2 (x1 <= x2) of row y (a row of the page), clipped to the page.
+// quirk(drawing-clipped)
 void Span(int x1, int x2, int y, uint8_t colour) {
     x1 = std::max(x1, 0);
     x2 = std::min(x2, TheModeState.width - 1);
@@ -169,6 +171,7 @@ uint8_t GetPixel(int16_t x, int16_t y) {
 
 void FillBlock(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
     const int left = std::min(x1, x2), right = std::max(x1, x2);
+    // Rows off the page are dropped: quirk(drawing-clipped).
     const int top = std::max<int>(std::min(y1, y2), 0);
     const int bottom = std::min<int>(std::max(y1, y2), TheModeState.height - 1);
     for (int y = top; y <= bottom; ++y)

@@ -51,6 +51,7 @@ uint16_t PollMouseHit() {
     if (!LeftButtonPressed()) return 0;
     const unsigned x = Pointer.x + 5u, y = Pointer.y + 5u;
     uint16_t hit = 0;
+    // The last area that holds the point wins: quirk(pager-areas-overlap).
     for (int a = 1; a <= HotAreaTable.count; ++a) {
         const HotArea& h = HotAreaTable.area[a];
         if (h.left <= x && x <= h.right && h.top <= y && y <= h.bottom) hit = static_cast<uint16_t>(a);

@@ -57,6 +57,7 @@ bool ReadSubBlocks(GifSource& source, bool gather) {
             uint8_t byte = 0;
             if (!NextByte(source, byte)) return false;
             if (!gather || full) continue;
+            // quirk(gif-data-out-of-memory)
             if (Gif.dataSize == kGifBufferSize) {
                 GifDataFull();
                 full = true;
@@ -108,10 +109,12 @@ void NextRow() {
         }
         Gif.rowNumber = static_cast<uint16_t>(next);
     }
+    // A row past video memory ends the drawing: quirk(gif-stays-in-buffers).
     if (!PositionRow(Gif.rowNumber)) Gif.done = true;
 }
 
 void PutPixel(uint8_t pixel) {
+    // Columns beyond the row buffer are dropped: quirk(gif-stays-in-buffers).
     if (Gif.column < kGifRowSize) Gif.row[Gif.column] = pixel;
     if (++Gif.column < Gif.width) return;
     OutputRow(Gif.row, std::min(Gif.width, kGifRowSize));
@@ -127,6 +130,7 @@ void PopStack() {
 }
 
 bool Push(uint8_t pixel) {
+    // quirk(gif-stays-in-buffers)
     if (Gif.stackSize == kGifStackSize) return false;
     Gif.stack[Gif.stackSize++] = pixel;
     return true;
@@ -139,6 +143,7 @@ bool AfterClear() {
     ResetCodes();
     Gif.justCleared = true;
     uint16_t code = 0;
+    // Consecutive clear codes are taken as one: quirk(gif-other-writers).
     do {
         if (!ReadCode(code)) return false;
     } while (code == Gif.clearCode);
@@ -172,7 +177,7 @@ bool ReadGifHeader(GifSource& source, uint8_t* data) {
         return false;
     if ((Gif.screenFlags & 0x80) != 0 && !ReadColourTable(source, Gif.screenFlags & 7)) return false;
     // Extensions are skipped; the trailer before any image means there is none. Any other byte
-    // stands where the image separator belongs and is taken for it.
+    // stands where the image separator belongs and is taken for it. quirk(gif-other-writers)
     for (;;) {
         uint8_t block = 0;
         if (!NextByte(source, block) || block == kTrailer) return false;
@@ -184,6 +189,7 @@ bool ReadGifHeader(GifSource& source, uint8_t* data) {
         !NextWord(source, Gif.height) || !NextByte(source, Gif.imageFlags))
         return false;
     Gif.interlaced = (Gif.imageFlags & 0x40) != 0;
+    // A local colour table is the image's palette: quirk(gif-other-writers).
     if ((Gif.imageFlags & 0x80) != 0 && !ReadColourTable(source, Gif.imageFlags & 7)) return false;
     if (!NextByte(source, Gif.codeSize)) return false;
     Gif.hasImage = true;
@@ -196,6 +202,7 @@ namespace {
 
 void DecodeCodes() {
     // Minimum code sizes outside 1..8 are no GIF's: 12-bit codes could not hold their strings.
+    // quirk(gif-stays-in-buffers)
     if (!Gif.hasImage || Gif.codeSize < 1 || Gif.codeSize > 8 || Gif.width == 0 || Gif.height == 0) return;
     Gif.clearCode = static_cast<uint16_t>(1u << Gif.codeSize);
     Gif.endCode = static_cast<uint16_t>(Gif.clearCode + 1);
@@ -206,6 +213,8 @@ void DecodeCodes() {
     Gif.column = 0;
     Gif.pass = 0;
     Gif.done = !PositionRow(0);
+    // A stream that does not begin with a clear code builds on its first code:
+    // quirk(gif-other-writers).
     bool started = false; // an old code exists to build on
 
     uint16_t code = 0;
@@ -217,6 +226,7 @@ void DecodeCodes() {
             continue;
         }
         const uint16_t incoming = code;
+        // quirk(gif-stays-in-buffers)
         if (code > Gif.nextFree || (code == Gif.nextFree && !started)) return; // not (yet) defined
         if (code == Gif.nextFree) {
             // The string of the old code followed by its own first pixel.
@@ -248,6 +258,6 @@ void DecodeCodes() {
 void DecodeGif() {
     DecodeCodes();
     // Data that end inside a row (damaged, or fewer pixels than the image has) still show the
-    // pixels of that row they reached.
+    // pixels of that row they reached. quirk(gif-stays-in-buffers)
     if (!Gif.done && Gif.column > 0) OutputRow(Gif.row, std::min(Gif.column, kGifRowSize));
 }

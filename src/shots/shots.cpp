@@ -48,7 +48,7 @@ void RefillReadBuffer(GifSource& source) {
 
 void GifDataFull() {
     // A further data buffer: the read buffer and the data buffer are still held, so a heap of
-    // the program's size has none, and the program stops.
+    // the program's size has none, and the program stops. quirk(gif-data-out-of-memory)
     if (pc::HeapMaxAvail() < kGifBufferSize) OutOfMemory();
 }
 

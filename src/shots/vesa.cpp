@@ -62,6 +62,7 @@ bool PositionRow(uint16_t row) {
     ShotDisplay.rowStart = static_cast<uint16_t>(at & 0xFFFF);
     const auto bank = static_cast<uint16_t>(at >> 16);
     // In the VGA mode only bank 0 exists behind the window: a row past it is past the memory.
+    // quirk(gif-stays-in-buffers)
     ShotDisplay.beyondMemory = !ShotDisplay.vesaMode && bank != 0;
     if (bank != ShotDisplay.currentBank && ShotDisplay.vesaMode) MoveWindow(bank);
     return !ShotDisplay.beyondMemory && Window() != nullptr;
@@ -73,6 +74,7 @@ void OutputRow(const uint8_t* pixels, uint16_t width) {
     uint16_t done = 0;
     while (done < width && !ShotDisplay.beyondMemory) {
         uint8_t* window = Window();
+        // quirk(gif-stays-in-buffers)
         if (window == nullptr) return; // a bank past video memory shows nothing
         const auto n = static_cast<uint16_t>(std::min<uint32_t>(width - done, kWindowSize - offset));
         std::copy(pixels + done, pixels + done + n, window + offset);

@@ -39,6 +39,7 @@ void SetLine(int n, const std::string& text) {
     ViewerLines.line[n].Assign(text);
 }
 
+// A value longer than its field is not padded: quirk(chart-value-width).
 std::string EntryLine(uint8_t g, const std::string& valueText, int width) {
     const std::string_view name = GroupTable[g].displayName.View();
     return Colour('4') + std::string(name) + PadSpaces(kNameColumn, static_cast<int>(name.size())) + ": " +
@@ -56,12 +57,14 @@ std::string RuleLine(const std::string& rule) {
     return std::string(22, ' ') + Colour('4') + rule;
 }
 
+// quirk(chart-value-width)
 std::string TotalLine(int lead, int width, const std::string& totalText) {
     return std::string(static_cast<size_t>(lead), ' ') + Colour('1') +
            PadSpaces(width, static_cast<int>(totalText.size())) + totalText;
 }
 
 // Sizes add as signed 32-bit numbers, as the tallies and the priors are held; scores as reals.
+// quirk(tally-sums-wrap)
 int32_t Add(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }

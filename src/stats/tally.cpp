@@ -7,6 +7,7 @@
 namespace {
 
 // 32-bit sums wrap as the machine's do; an index edited to huge sizes cannot make them undefined.
+// quirk(tally-sums-wrap)
 int32_t Add32(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }

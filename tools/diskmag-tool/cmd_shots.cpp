@@ -150,6 +150,7 @@ int ArchiveCommand(int argc, char** argv) {
             fail("larger than 640x400, the largest screen the viewer has");
         if (image.dataFull) fail("its image data are more than the 64000 bytes the viewer holds");
         if (!image.complete) fail("the image data end before the last row");
+        // The table the viewer is built with: quirk(shot-offsets-generated).
         offsets.push_back(static_cast<uint32_t>(archive.size()));
         archive += bytes;
     }

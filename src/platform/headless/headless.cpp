@@ -170,6 +170,7 @@ void RunScript() {
 
 // A press the program leaves in the driver (a screen that answers only keys) stops counting as
 // pending after a while, so that the script can go on to the key that screen waits for.
+// quirk(headless-script-waits)
 constexpr uint64_t kIgnoredPressMicros = 200000;
 
 bool IdleMoment() {

@@ -548,6 +548,7 @@ bool Open(const Options& options, std::string& error) {
     SetOutputHidden(false);
     SetCreatedFileHook(NoteCreatedFile);
     // Console lines written under the graphics screen cannot be seen there: the terminal gets them.
+    // quirk(console-echo-stderr)
     TheMachine().echoGraphicsConsole = true;
     W.lastPresent = Now();
     return true;
