@@ -167,6 +167,7 @@ int main(int argc, char** argv) {
     if (privateRun) EndPrivateRun(runDirectory);
     // Without a terminal to print it on, the window keeps the final text screen: a private run's
     // always, another's when it is an error report.
+    // quirk(report-held-without-terminal)
     if ((privateRun || reported) && !isatty(STDOUT_FILENO)) pc::sdl::HoldFinalScreen();
     pc::sdl::Close();
     return code;

@@ -104,6 +104,7 @@ constexpr int kOpenFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
 // nor may one be created over a read-only file; a create makes a new file (CreateTemporary).
 // A new empty file under a temporary name in the directory of `host`; it takes the name `host`
 // when it is closed.
+// quirk(create-makes-new-file)
 uint16_t CreateTemporary(const char* name, const std::string& host, DosFile& f) {
     std::string temporary;
     const int fd = CreateBeside(host, temporary);
@@ -325,6 +326,7 @@ uint16_t FileClose(DosFile& f) {
     return kDosOk;
 }
 
+// quirk(create-makes-new-file)
 void LeaveCreatedFiles() {
     for (auto& [fd, created] : createdFiles) {
         close(fd);

@@ -92,6 +92,7 @@ bool WriteStream(const std::string& path, const void* data, size_t size, std::st
 
 } // namespace
 
+// quirk(capture-written-whole)
 bool WriteWhole(const std::string& path, const void* data, size_t size, std::string& error) {
     // A device or a pipe (/dev/stdout, say) takes the bytes as they come.
     struct stat st;
