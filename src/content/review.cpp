@@ -6,7 +6,7 @@
 #include "core/shared.h"
 #include "core/tables.h"
 #include "core/tally.h"
-#include "core/viewer.h"
+#include "core/viewerlines.h"
 #include "platform/dosfile.h"
 #include "platform/halt.h"
 #include <cstdint>

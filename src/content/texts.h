@@ -1,7 +1,7 @@
 // What the viewer shows for a content id: a review, the ranking charts or an embedded text, as
 // the display lines of the viewer's buffer.
 #pragma once
-#include "core/viewer.h"
+#include "core/viewerlines.h"
 #include <cstdint>
 #include <string_view>
 

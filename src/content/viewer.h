@@ -1,7 +1,7 @@
 // The paged viewer: one page of the viewer's line buffer at a time, with the button strip at
 // the bottom of the screen.
 #pragma once
-#include "core/viewer.h"
+#include "core/viewerlines.h"
 #include <cstdint>
 
 // The first line on screen: 1 + k * pageSize.

@@ -3,7 +3,7 @@
 #include "core/menumodel.h"
 #include "core/shared.h"
 #include "core/tally.h"
-#include "core/viewer.h"
+#include "core/viewerlines.h"
 #include "screen/screen.h"
 
 void ResetProgramState() {

@@ -7,7 +7,7 @@
 #include "core/issuedata.h"
 #include "core/shared.h"
 #include "core/tally.h"
-#include "core/viewer.h"
+#include "core/viewerlines.h"
 #include <string>
 
 namespace {
