@@ -1,8 +1,8 @@
 #include "menus/state.h"
 
+#include "core/grouptally.h"
 #include "core/menumodel.h"
 #include "core/shared.h"
-#include "core/tally.h"
 #include "core/viewerlines.h"
 #include "screen/screen.h"
 

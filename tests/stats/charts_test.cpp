@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/format.h"
+#include "core/grouptally.h"
 #include "core/issuedata.h"
 #include "core/shared.h"
-#include "core/tally.h"
 #include "core/viewerlines.h"
 #include "stats/charts.h"
 
