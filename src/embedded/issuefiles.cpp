@@ -1,4 +1,4 @@
-#include "embedded/extract.h"
+#include "embedded/issuefiles.h"
 
 #include "embedded/blobs.h"
 #include "embedded/issuefilenames.h"
