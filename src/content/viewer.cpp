@@ -16,6 +16,10 @@
 
 uint16_t ViewerTop = 1;
 
+void ResetViewer() {
+    ViewerTop = 1;
+}
+
 namespace {
 
 // Key codes the viewer answers besides the arrows and the page keys: the letters, and Alt+Q

@@ -6,6 +6,8 @@
 
 // The first line on screen: 1 + k * pageSize.
 extern uint16_t ViewerTop;
+// ViewerTop back to the first line.
+void ResetViewer();
 
 // A review is on show exactly when the shared record's title is not empty (texts clear the
 // record, the charts its title).

@@ -129,3 +129,10 @@ void ShowReleaseScreenShots() {
     }
     ShowPointer();
 }
+
+void ResetShots() {
+    ResetGif();
+    ResetGifPalette();
+    ResetShotDisplay();
+    VesaDetected = 0;
+}
