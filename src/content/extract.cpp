@@ -2,7 +2,7 @@
 
 #include "core/codes.h"
 #include "core/shared.h"
-#include "core/viewer.h"
+#include "core/viewerlines.h"
 #include "platform/cp437.h"
 #include "platform/dosfile.h"
 #include "platform/halt.h"

@@ -3,10 +3,10 @@
 #include "content/releases.h"
 #include "core/codes.h"
 #include "core/format.h"
+#include "core/grouptally.h"
 #include "core/shared.h"
 #include "core/tables.h"
-#include "core/tally.h"
-#include "core/viewer.h"
+#include "core/viewerlines.h"
 #include "platform/dosfile.h"
 #include "platform/halt.h"
 #include <cstdint>

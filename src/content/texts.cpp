@@ -28,6 +28,11 @@ std::string_view WorkText() {
     return {reinterpret_cast<const char*>(Work), WorkLength};
 }
 
+void ResetTextWork() {
+    std::memset(Work, 0, sizeof Work);
+    WorkLength = 0;
+}
+
 void SplitTextLines(std::string_view text) {
     ViewerLines.lineCount = 1;
     for (const char ch : text) {

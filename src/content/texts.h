@@ -1,7 +1,7 @@
 // What the viewer shows for a content id: a review, the ranking charts or an embedded text, as
 // the display lines of the viewer's buffer.
 #pragma once
-#include "core/viewer.h"
+#include "core/viewerlines.h"
 #include <cstdint>
 #include <string_view>
 
@@ -19,6 +19,8 @@ void LoadContent(ContentId id);
 void LoadEmbeddedText(uint8_t id);
 // The text now in the work buffer (tests).
 std::string_view WorkText();
+// The work buffer empty again.
+void ResetTextWork();
 
 // Splits text into display lines 1..lineCount: a carriage return ends a line, a line feed is
 // skipped wherever it stands, bytes beyond the 60th of a line are dropped. Lines after the

@@ -6,7 +6,7 @@
 #include "core/shared.h"
 #include "platform/input.h"
 #include "screen/backdrop.h"
-#include "screen/keys.h"
+#include "screen/keyinput.h"
 #include "screen/pointer.h"
 #include "screen/text.h"
 #include "screen/video.h"
@@ -15,6 +15,10 @@
 #include <string>
 
 uint16_t ViewerTop = 1;
+
+void ResetViewer() {
+    ViewerTop = 1;
+}
 
 namespace {
 

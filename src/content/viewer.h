@@ -1,11 +1,13 @@
 // The paged viewer: one page of the viewer's line buffer at a time, with the button strip at
 // the bottom of the screen.
 #pragma once
-#include "core/viewer.h"
+#include "core/viewerlines.h"
 #include <cstdint>
 
 // The first line on screen: 1 + k * pageSize.
 extern uint16_t ViewerTop;
+// ViewerTop back to the first line.
+void ResetViewer();
 
 // A review is on show exactly when the shared record's title is not empty (texts clear the
 // record, the charts its title).

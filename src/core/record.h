@@ -1,15 +1,13 @@
-// The issue files' layout: the index record and the text line, as the program reads them and
-// the editor's tool writes them. Depends on nothing but the standard library.
+// The issue files' names and layout: the index record and the text line, as the program reads
+// them and the editor's tool writes them. Depends on nothing but the standard library.
 #pragma once
 #include "core/pstring.h"
+#include "embedded/issuefilenames.h"
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 
 static_assert(std::endian::native == std::endian::little, "the index's integers are read in place");
-
-constexpr const char* kIssueIndexName = "REZUDURU.IDX";
-constexpr const char* kIssueTextName = "REZUDURU.TXT";
 
 constexpr uint32_t kReleaseRecordSize = 433;
 constexpr uint32_t kTextLineSize = 60;

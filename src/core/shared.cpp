@@ -1,6 +1,6 @@
 // Process-wide state shared by the subsystems, and the block copy and fill.
 #include "core/shared.h"
-#include "core/viewer.h"
+#include "core/viewerlines.h"
 
 SharedState Shared;
 ReleaseRecord RecordBuffer;

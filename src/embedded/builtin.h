@@ -1,6 +1,6 @@
 // The program's built-in data that is not issue content: the five 8x16 fonts, the start-up
 // logo, the closing lines and the review screen's pictures. Generated at build time from
-// data/fonts/, data/frame/ and data/review/.
+// data/fonts/, data/textmode/ and data/review/.
 #pragma once
 #include <cstdint>
 #include <string_view>

@@ -4,7 +4,7 @@
 #include "core/menumodel.h"
 #include "core/shared.h"
 #include "embedded/builtin.h"
-#include "embedded/extract.h"
+#include "embedded/issuefiles.h"
 #include "frame/detect.h"
 #include "frame/fatal.h"
 #include "frame/program.h"

@@ -7,7 +7,7 @@
 #include "music/music.h"
 #include "platform/input.h"
 #include "screen/backdrop.h"
-#include "screen/keys.h"
+#include "screen/keyinput.h"
 #include "screen/pictures.h"
 #include "screen/pointer.h"
 #include "screen/video.h"

@@ -8,7 +8,7 @@
 #include "music/music.h"
 #include "platform/input.h"
 #include "screen/backdrop.h"
-#include "screen/keys.h"
+#include "screen/keyinput.h"
 #include "screen/pointer.h"
 #include "screen/text.h"
 #include "screen/video.h"

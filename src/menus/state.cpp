@@ -1,10 +1,12 @@
 #include "menus/state.h"
 
+#include "content/content.h"
+#include "core/grouptally.h"
 #include "core/menumodel.h"
 #include "core/shared.h"
-#include "core/tally.h"
-#include "core/viewer.h"
+#include "core/viewerlines.h"
 #include "screen/screen.h"
+#include "shots/shots.h"
 
 void ResetProgramState() {
     ResetShared();
@@ -13,4 +15,6 @@ void ResetProgramState() {
     ClearGroupTally();
     ResetMenus();
     ResetScreen();
+    ResetShots();
+    ResetContent();
 }

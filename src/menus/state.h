@@ -4,5 +4,7 @@
 
 // Every subsystem's state back to its start values, as before the initialisers run: the
 // settings and flags, the record buffer, the viewer's lines, the tallies, the menu tables,
-// the screen (tests).
+// the screen, the screen shots (the decoder, its palette table, the display and the VESA
+// flag) and the content (the viewer's first line and the text work buffer). Each subsystem
+// keeps the reset of its own state; this calls them all (tests).
 void ResetProgramState();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/backend.h"
+#include "platform/huewheels.h"
 #include "platform/machine.h"
 #include "platform/present.h"
 
@@ -12,7 +13,7 @@ namespace pc {
 namespace {
 
 // The adapter's default 256-colour table: the 16 CGA colours, 16 greys, nine hue wheels of 24
-// entries (three saturations at each of three intensities) and eight blacks.
+// entries (three saturations at each of three intensities, platform/huewheels.h) and eight blacks.
 void DefaultGraphicsDac(uint8_t* dac) {
     constexpr uint8_t kCga[16][3] = {
         {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
@@ -20,27 +21,15 @@ void DefaultGraphicsDac(uint8_t* dac) {
         {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
     };
     constexpr uint8_t kGreys[16] = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
-    constexpr uint8_t kLevels[9][5] = {
-        {0, 16, 31, 47, 63}, {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63},
-        {0, 7, 14, 21, 28},  {14, 17, 21, 24, 28}, {20, 22, 24, 26, 28},
-        {0, 4, 8, 12, 16},   {8, 10, 12, 14, 16},  {11, 12, 13, 15, 16},
-    };
-    // Each step of a wheel as level numbers of red, green, blue: blue, magenta, red, yellow,
-    // green, cyan and back towards blue.
-    constexpr uint8_t kWheel[24][3] = {
-        {0, 0, 4}, {1, 0, 4}, {2, 0, 4}, {3, 0, 4}, {4, 0, 4}, {4, 0, 3}, {4, 0, 2}, {4, 0, 1},
-        {4, 0, 0}, {4, 1, 0}, {4, 2, 0}, {4, 3, 0}, {4, 4, 0}, {3, 4, 0}, {2, 4, 0}, {1, 4, 0},
-        {0, 4, 0}, {0, 4, 1}, {0, 4, 2}, {0, 4, 3}, {0, 4, 4}, {0, 3, 4}, {0, 2, 4}, {0, 1, 4},
-    };
     std::memset(dac, 0, 768);
     for (int i = 0; i < 16; ++i)
         std::memcpy(dac + 3 * i, kCga[i], 3);
     for (int i = 0; i < 16; ++i)
         std::memset(dac + 3 * (16 + i), kGreys[i], 3);
-    for (int w = 0; w < 9; ++w)
-        for (int s = 0; s < 24; ++s)
+    for (int w = 0; w < kHueWheelCount; ++w)
+        for (int s = 0; s < kHueWheelSteps; ++s)
             for (int c = 0; c < 3; ++c)
-                dac[3 * (32 + 24 * w + s) + c] = kLevels[w][kWheel[s][c]];
+                dac[3 * (kFirstHueWheelEntry + kHueWheelSteps * w + s) + c] = HueWheelLevel(w, s, c);
 }
 
 // Text mode: the graphics table with its first 64 entries replaced by the EGA-compatible

@@ -1,7 +1,6 @@
 // The machine's state and the host input the backends deliver into it.
 #include "platform/machine.h"
 
-#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <memory>
@@ -10,6 +9,7 @@
 #include "platform/backend.h"
 #include "platform/heap.h"
 #include "platform/playerout.h"
+#include "platform/pointerscale.h"
 
 namespace pc {
 
@@ -55,8 +55,8 @@ void PushExtendedKey(uint8_t scanCode) {
 }
 
 void SetMouseUnits(uint16_t cx, uint16_t dx) {
-    theMachine.mouse.cx = cx > 639 ? 639 : cx;
-    theMachine.mouse.dx = dx > 199 ? 199 : dx;
+    theMachine.mouse.cx = cx > kMouseMaxX ? kMouseMaxX : cx;
+    theMachine.mouse.dx = dx > kMouseMaxY ? kMouseMaxY : dx;
 }
 
 void AddMousePress() {
@@ -117,12 +117,12 @@ bool HostSignalPending() {
 
 namespace {
 
-// The driver unit (0..maxUnit) whose scaled position plus 5 lies nearest to target.
-uint16_t NearestUnit(int target, uint16_t maxUnit, long double divisor) {
+// The driver unit (0..maxUnit) that puts the pointer's hot spot nearest to target.
+uint16_t NearestUnit(int target, uint16_t maxUnit, long double scale) {
     uint16_t best = 0;
     long bestDistance = -1;
     for (uint16_t u = 0; u <= maxUnit; ++u) {
-        const long hotSpot = std::lround(static_cast<long double>(u) / divisor) + 5;
+        const long hotSpot = long{PointerPixel(u, scale)} + kPointerHotSpot;
         const long distance = std::labs(hotSpot - target);
         if (bestDistance < 0 || distance < bestDistance) {
             best = u;
@@ -135,8 +135,8 @@ uint16_t NearestUnit(int target, uint16_t maxUnit, long double divisor) {
 } // namespace
 
 void DriverUnitsForPixel(int x, int y, uint16_t& cx, uint16_t& dx) {
-    cx = NearestUnit(x, 639, 1.825L);
-    dx = NearestUnit(y, 199, 0.416L);
+    cx = NearestUnit(x, kMouseMaxX, kPointerScaleX);
+    dx = NearestUnit(y, kMouseMaxY, kPointerScaleY);
 }
 
 } // namespace pc

@@ -82,7 +82,8 @@ bool HostSignalPending();
 // Raises CloseRequest when a close is pending and the program allows it (the core's polls).
 void CheckCloseRequest();
 
-// Map a 360x480 layout pixel (the pointer's hot spot) to the nearest driver position.
+// Map a 360x480 layout pixel (the pointer's hot spot, platform/pointerscale.h) to the nearest
+// driver position.
 void DriverUnitsForPixel(int x, int y, uint16_t& cx, uint16_t& dx);
 
 } // namespace pc

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <new>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "platform/dosfile.h"
 #include "platform/heap.h"
 #include "platform/playerout.h"
+#include "platform/speakerwave.h"
 
 namespace pc {
 
@@ -73,13 +73,7 @@ uint32_t ModuleMemoryFree() {
 void RenderAudio(int16_t* out, uint32_t frames, uint32_t rate, uint16_t speakerFreq, double& phase) {
     // The music goes on while hidden, so that it comes back where it would have been.
     RenderModule(out, frames, rate);
-    if (speakerFreq != 0 && rate != 0) {
-        for (uint32_t i = 0; i < frames; ++i) {
-            phase += double(speakerFreq) / rate;
-            if (phase >= 1.0) phase -= std::floor(phase);
-            out[i] = static_cast<int16_t>(std::clamp(out[i] + (phase < 0.5 ? 6000 : -6000), -32768, 32767));
-        }
-    }
+    AddSpeakerWave(out, frames, rate, speakerFreq, phase);
     if (outputHidden.load(std::memory_order_relaxed)) std::fill(out, out + frames, int16_t{0});
 }
 

@@ -6,7 +6,7 @@
 #include "core/shared.h"
 #include "embedded/builtin.h"
 #include "platform/display.h"
-#include "screen/frame.h"
+#include "screen/bevelframe.h"
 #include "screen/pointer.h"
 #include "screen/video.h"
 

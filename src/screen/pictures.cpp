@@ -11,7 +11,7 @@
 #include "platform/input.h"
 #include "platform/timing.h"
 #include "screen/backdrop.h"
-#include "screen/frame.h"
+#include "screen/bevelframe.h"
 #include "screen/pointer.h"
 
 namespace {

@@ -1,11 +1,10 @@
 // The program's own mouse pointer, the button query and the keyboard wait.
 #include "screen/pointer.h"
 
-#include <cmath>
-
 #include "core/shared.h"
 #include "platform/display.h"
 #include "platform/input.h"
+#include "platform/pointerscale.h"
 #include "screen/pixels.h"
 #include "screen/video.h"
 
@@ -30,11 +29,6 @@ bool OnScreen(int x, int y) {
     return x >= 0 && y >= 0 && x < kScreenWidth && y < kScreenHeight;
 }
 
-// Driver units to screen pixels: the driver's 640x200 range onto 0..350 x 0..478.
-uint16_t Scaled(uint16_t units, long double divisor) {
-    return static_cast<uint16_t>(std::lround(static_cast<long double>(units) / divisor));
-}
-
 } // namespace
 
 bool MouseReset() {
@@ -49,7 +43,8 @@ void UpdatePointer() {
     if (!Shared.MousePresent) return;
     uint16_t cx = 0, dx = 0;
     pc::MousePosition(cx, dx);
-    const uint16_t x = Scaled(cx, 1.825L), y = Scaled(dx, 0.416L);
+    // Driver units to screen pixels: the driver's 640x200 range onto 0..350 x 0..478.
+    const uint16_t x = pc::PointerPixel(cx, pc::kPointerScaleX), y = pc::PointerPixel(dx, pc::kPointerScaleY);
     if (x == Pointer.x && y == Pointer.y) return;
     Pointer.x = x;
     Pointer.y = y;

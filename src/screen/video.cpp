@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/display.h"
+#include "platform/huewheels.h"
 #include "screen/pixels.h"
 
 ModeState TheModeState;
@@ -88,22 +89,12 @@ Palette BuildInterfacePalette() {
     set(102, 45, 54, 63);
     set(103, 45, 49, 63);
 
-    // 104..247: the adapter's default hue wheels, six of 24 entries, each running from blue
-    // through magenta, red, yellow, green and cyan back towards blue.
-    constexpr uint8_t kLevels[6][5] = {
-        {0, 7, 14, 21, 28}, {14, 17, 21, 24, 28}, {20, 22, 24, 26, 28},
-        {0, 4, 8, 12, 16},  {8, 10, 12, 14, 16},  {11, 12, 13, 15, 16},
-    };
-    // Each step as level numbers (0..4) of red, green, blue.
-    constexpr uint8_t kWheel[24][3] = {
-        {0, 0, 4}, {1, 0, 4}, {2, 0, 4}, {3, 0, 4}, {4, 0, 4}, {4, 0, 3}, {4, 0, 2}, {4, 0, 1},
-        {4, 0, 0}, {4, 1, 0}, {4, 2, 0}, {4, 3, 0}, {4, 4, 0}, {3, 4, 0}, {2, 4, 0}, {1, 4, 0},
-        {0, 4, 0}, {0, 4, 1}, {0, 4, 2}, {0, 4, 3}, {0, 4, 4}, {0, 3, 4}, {0, 2, 4}, {0, 1, 4},
-    };
-    for (int w = 0; w < 6; ++w)
-        for (int s = 0; s < 24; ++s)
-            set(104 + 24 * w + s, kLevels[w][kWheel[s][0]], kLevels[w][kWheel[s][1]],
-                kLevels[w][kWheel[s][2]]);
+    // 104..247: the adapter's default hue wheels in their own entries, the last six of its nine
+    // (the darker two intensities).
+    for (int w = 3; w < pc::kHueWheelCount; ++w)
+        for (int s = 0; s < pc::kHueWheelSteps; ++s)
+            set(pc::kFirstHueWheelEntry + pc::kHueWheelSteps * w + s, pc::HueWheelLevel(w, s, 0),
+                pc::HueWheelLevel(w, s, 1), pc::HueWheelLevel(w, s, 2));
     // 248..255 stay black.
     return p;
 }

@@ -2,6 +2,7 @@
 
 #include "core/codes.h"
 #include "core/shared.h"
+#include "platform/pointerscale.h"
 #include "screen/pointer.h"
 #include "screen/text.h"
 #include "screen/video.h"
@@ -49,7 +50,8 @@ uint16_t PollMouseHit() {
     if (!Shared.MousePresent) return 0;
     UpdatePointer();
     if (!LeftButtonPressed()) return 0;
-    const unsigned x = Pointer.x + 5u, y = Pointer.y + 5u;
+    const unsigned x = Pointer.x + unsigned{pc::kPointerHotSpot},
+                   y = Pointer.y + unsigned{pc::kPointerHotSpot};
     uint16_t hit = 0;
     // The last area that holds the point wins: quirk(pager-areas-overlap).
     for (int a = 1; a <= HotAreaTable.count; ++a) {

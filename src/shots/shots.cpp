@@ -87,7 +87,7 @@ uint16_t ShowScreenShot(std::string_view name, uint32_t offset) {
     pc::HeapFree(read, kGifBufferSize);
 
     if (Gif.width > 320 || Gif.height > 200) {
-        if (VesaPresent == 0) {
+        if (VesaDetected == 0) {
             SetTextMode();
             WriteConsoleLine("If you have a SVGA monitor, please install your VESA driver");
             WriteConsoleLine("The VESA driver is required to view high resolution screen shots");
@@ -128,4 +128,11 @@ void ShowReleaseScreenShots() {
         SetVideoMode(kModeInterface);
     }
     ShowPointer();
+}
+
+void ResetShots() {
+    ResetGif();
+    ResetGifPalette();
+    ResetShotDisplay();
+    VesaDetected = 0;
 }

@@ -16,3 +16,8 @@ void ShowScreenShotByNumber(uint8_t number);
 // The shots of the review on display (firstShot and shotCount of the record buffer), each
 // until a key or a click; the viewer redraws its page afterwards.
 void ShowReleaseScreenShots();
+
+// The subsystem's state back to its start values, as before the initialisers run: the
+// decoder, the palette table of the last shot, the display and the VESA flag (DetectVesa sets
+// it again).
+void ResetShots();

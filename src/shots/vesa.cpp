@@ -8,7 +8,7 @@
 #include "shots/gif.h"
 
 ShotDisplayState ShotDisplay;
-uint8_t VesaPresent = 0;
+uint8_t VesaDetected = 0;
 void (*RowOutputWatch)(uint16_t) = nullptr;
 
 namespace {
@@ -35,7 +35,7 @@ void ResetShotDisplay() {
 }
 
 void DetectVesa() {
-    VesaPresent = pc::VesaPresent() ? 1 : 0;
+    VesaDetected = pc::VesaPresent() ? 1 : 0;
 }
 
 void SetVgaMode() {

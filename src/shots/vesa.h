@@ -20,7 +20,7 @@ extern ShotDisplayState ShotDisplay;
 void ResetShotDisplay();
 
 // Set once by DetectVesa among the initialisers; never changed afterwards.
-extern uint8_t VesaPresent;
+extern uint8_t VesaDetected;
 void DetectVesa();
 
 void SetVgaMode();  // 320x200x256, line width 320

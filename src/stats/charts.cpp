@@ -4,10 +4,10 @@
 
 #include "core/codes.h"
 #include "core/format.h"
+#include "core/grouptally.h"
 #include "core/issuedata.h"
 #include "core/shared.h"
-#include "core/tally.h"
-#include "core/viewer.h"
+#include "core/viewerlines.h"
 #include <string>
 
 namespace {

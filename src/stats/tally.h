@@ -1,7 +1,7 @@
 // Counting a release into its group's totals, and the group's statistics panel.
 #pragma once
+#include "core/grouptally.h"
 #include "core/record.h"
-#include "core/tally.h"
 #include <array>
 #include <cstdint>
 #include <string>

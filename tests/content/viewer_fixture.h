@@ -15,7 +15,7 @@
 #include "content/texts.h"
 #include "content/viewer.h"
 #include "core/shared.h"
-#include "core/viewer.h"
+#include "core/viewerlines.h"
 #include "embedded/builtin.h"
 #include "menus/state.h"
 #include "platform/display.h"

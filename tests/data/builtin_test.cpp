@@ -181,11 +181,11 @@ TEST(BuiltinClosingLines, CarryOnlyValidConsoleCodes) {
 }
 
 TEST(BuiltinFrame, MatchesItsSourceFiles) {
-    const auto logo = datagen::ParseLogo({"logo.txt", ReadSource("frame/logo.txt")},
-                                         {"logo-fg.txt", ReadSource("frame/logo-fg.txt")},
-                                         {"logo-bg.txt", ReadSource("frame/logo-bg.txt")});
+    const auto logo = datagen::ParseLogo({"logo.txt", ReadSource("textmode/logo.txt")},
+                                         {"logo-fg.txt", ReadSource("textmode/logo-fg.txt")},
+                                         {"logo-bg.txt", ReadSource("textmode/logo-bg.txt")});
     EXPECT_EQ(0, std::memcmp(logo.data(), kStartupLogo, sizeof kStartupLogo));
-    const auto closing = datagen::ParseClosingLines({"closing.txt", ReadSource("frame/closing.txt")});
+    const auto closing = datagen::ParseClosingLines({"closing.txt", ReadSource("textmode/closing.txt")});
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(closing[i], kClosingLines[i]);
 }

@@ -12,7 +12,7 @@
 
 #include "embedded/builtin.h"
 #include "review.h"
-#include "screen/framepieces.h"
+#include "screen/bevelframepieces.h"
 
 namespace fs = std::filesystem;
 using datagen::IndexedPicture;

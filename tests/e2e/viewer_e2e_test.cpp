@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "core/format.h"
+#include "core/grouptally.h"
 #include "core/record.h"
 #include "core/tables.h"
-#include "core/tally.h"
 #include "embedded/builtin.h"
 #include "harness.h"
 

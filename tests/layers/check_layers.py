@@ -5,7 +5,9 @@ Each folder of src/ has a rank; a file may include headers of its own folder and
 ranked below it, never above it or beside it. The three platform backends are reached only
 by the executables in app/ (and by each other's nothing), only the window backend includes
 SDL, and nothing above the platform includes emscripten's headers. The CMake libraries of src/ follow the same order, and the include graph of src/ has no
-cycle. Prints every breach and exits 1 if there is one.
+cycle. No two folders hold source files of one base name (a header pairs with its source by
+name, and an error location names its file by it). Prints every breach and exits 1 if there is
+one.
 
 usage: check_layers.py SOURCE_DIR
 """
@@ -109,6 +111,20 @@ def check_cycles(graph, problems):
             visit(node, [])
 
 
+def check_base_names(src, problems):
+    """A base name (the file name without .h or .cpp) belongs to one folder only."""
+    files_of = {}
+    for root, _, files in os.walk(src):
+        for name in files:
+            if not name.endswith((".h", ".cpp")):
+                continue
+            rel = os.path.relpath(os.path.join(root, name), src).replace(os.sep, "/")
+            files_of.setdefault(os.path.splitext(name)[0], []).append(rel)
+    for base, paths in sorted(files_of.items()):
+        if len({os.path.dirname(p) for p in paths}) > 1:
+            problems.append(f"base name {base} in more than one folder: " + ", ".join(sorted(paths)))
+
+
 ADD_LIBRARY = re.compile(r"add_(?:library|executable)\(\s*([A-Za-z0-9_-]+)")
 LINK = re.compile(r"target_link_libraries\(\s*([A-Za-z0-9_-]+)([^)]*)\)", re.S)
 
@@ -158,6 +174,7 @@ def main():
     problems = []
     graph = check_includes(src, problems)
     check_cycles(graph, problems)
+    check_base_names(src, problems)
     check_cmake(src, problems)
     for p in problems:
         print(p)

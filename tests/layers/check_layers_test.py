@@ -44,6 +44,14 @@ CASES = [
      {"src/core/CMakeLists.txt": "add_library(dm_core STATIC shared.cpp)\ntarget_link_libraries(dm_core PUBLIC dm_menus)\n"},
      "dm_core (core) links dm_menus (menus), not below it"),
     ("a folder with no layer", {"src/gadgets/thing.h": "#pragma once\n"}, "folder gadgets has no place"),
+    ("one file name in two folders", {"src/core/tally.h": "#pragma once\n"},
+     "base name tally in more than one folder: core/tally.h, stats/tally.h"),
+    ("a header and a source of one base name in two folders",
+     {"src/screen/list.cpp": '#include "screen/video.h"\n'},
+     "base name list in more than one folder: menus/list.cpp, menus/list.h, screen/list.cpp"),
+    ("one base name in a backend and its machine core",
+     {"src/platform/headless/display.cpp": '#include "platform/display.h"\n'},
+     "base name display in more than one folder: platform/display.h, platform/headless/display.cpp"),
 ]
 
 

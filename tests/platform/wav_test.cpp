@@ -2,8 +2,12 @@
 // longer sound must stop at the limit and say so rather than wrap.
 #include "platform/headless/wav.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "platform/playerout.h"
+#include "platform/speakerwave.h"
 #include "platform_fixture.h"
 
 namespace {
@@ -93,6 +97,58 @@ TEST_F(WavFile, AFailedSaveMakesTheRunFail) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(pc::headless::Finish(0, false), pc::headless::kUsageStatus);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("no-such-dir/a.wav"), std::string::npos);
+}
+
+// The capture plays the speaker as the window and the page do. Their audio output calls
+// RenderAudio a block at a time and picks up a tone change at the next block; with every change
+// on a block's edge (20,000 us are 441 samples at 22,050 Hz) and nothing playing beside the
+// speaker, the capture must hold the very samples the output plays: the same level, and the
+// wave going on through changes and silences instead of starting again.
+TEST_F(WavFile, TheSpeakerSoundsAsTheWindowPlaysIt) {
+    using pc::headless::ToneChange;
+    struct Case {
+        const char* what;
+        std::vector<ToneChange> tones;
+        uint64_t micros;
+    };
+    const Case cases[] = {
+        {"one tone", {{0, 1000}}, 100000},
+        {"a tone after a silence", {{0, 0}, {20000, 440}}, 100000},
+        {"one tone after another", {{0, 1000}, {20000, 500}, {40000, 1234}, {80000, 0}}, 120000},
+        {"a tone, a silence and another", {{0, 3000}, {20000, 0}, {60000, 700}}, 120000},
+        {"a tone too high for the rate", {{0, 20000}, {40000, 50}}, 100000},
+    };
+    pc::ResetPlayer();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        ASSERT_TRUE(pc::headless::SaveAudio("speaker.wav", c.tones, {}, c.micros, error)) << error;
+        const std::string wav = ReadFile("speaker.wav");
+        const size_t samples = c.micros * pc::headless::kSampleRate / 1000000u;
+        ASSERT_EQ(wav.size(), 44 + 2 * samples);
+        std::vector<int16_t> captured(samples);
+        for (size_t i = 0; i < samples; ++i)
+            captured[i] = static_cast<int16_t>(static_cast<uint8_t>(wav[44 + 2 * i]) |
+                                               static_cast<uint8_t>(wav[45 + 2 * i]) << 8);
+
+        // The output's blocks: 100 samples, and a shorter one before each change.
+        std::vector<int16_t> played(samples);
+        double phase = 0;
+        uint16_t freq = 0;
+        size_t next = 0;
+        for (size_t at = 0; at < samples;) {
+            while (next < c.tones.size() && c.tones[next].at * pc::headless::kSampleRate / 1000000u <= at)
+                freq = c.tones[next++].freq;
+            size_t end = std::min(samples, at + 100);
+            if (next < c.tones.size())
+                end = std::min<size_t>(end, c.tones[next].at * pc::headless::kSampleRate / 1000000u);
+            pc::RenderAudio(played.data() + at, static_cast<uint32_t>(end - at), pc::headless::kSampleRate,
+                            freq, phase);
+            at = end;
+        }
+        EXPECT_EQ(captured, played);
+        EXPECT_EQ(*std::max_element(captured.begin(), captured.end()), pc::kSpeakerLevel);
+    }
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 
 #include "embedded/blobs.h"
 #include "embedded/builtin.h"
-#include "screen/frame.h"
+#include "screen/bevelframe.h"
 #include "screen/pictures.h"
 #include "screen_fixture.h"
 

@@ -8,7 +8,7 @@
 #include "embedded/builtin.h"
 #include "platform/headless/headless.h"
 #include "screen/backdrop.h"
-#include "screen/frame.h"
+#include "screen/bevelframe.h"
 #include "screen_fixture.h"
 
 namespace {

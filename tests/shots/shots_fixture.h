@@ -6,6 +6,7 @@
 #include "../support/test_machine.h"
 #include "core/shared.h"
 #include "shots/gif.h"
+#include "shots/shots.h"
 #include "shots/vesa.h"
 
 class ShotsTest : public ::testing::Test {
@@ -17,11 +18,11 @@ class ShotsTest : public ::testing::Test {
     }
     void TearDown() override { scratch.Leave(); }
 
+    // The shared state and the subsystem's own (its reset, the one ResetProgramState calls), then
+    // VESA asked for as the initialisers do.
     static void ResetShots() {
         ResetShared();
-        ResetGif();
-        ResetGifPalette();
-        ResetShotDisplay();
+        ::ResetShots();
         DetectVesa();
     }
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "core/format.h"
+#include "core/grouptally.h"
 #include "core/issuedata.h"
 #include "core/shared.h"
-#include "core/tally.h"
-#include "core/viewer.h"
+#include "core/viewerlines.h"
 #include "stats/charts.h"
 
 namespace {

@@ -393,8 +393,8 @@ std::string FontsSource(const std::array<Font, kFontCount>& fonts) {
     return out;
 }
 
-std::string FrameSource(const std::array<uint8_t, kLogoBytes>& logo,
-                        const std::array<std::string, kClosingLineCount>& closing) {
+std::string TextModeSource(const std::array<uint8_t, kLogoBytes>& logo,
+                           const std::array<std::string, kClosingLineCount>& closing) {
     std::string out = kBanner;
     out += "#include \"embedded/builtin.h\"\n\nconst uint8_t kStartupLogo[2560] = {\n";
     for (int row = 0; row < kLogoRows; ++row) {

@@ -1,6 +1,6 @@
 // Readers and writers for the program's built-in data: the five 8x16 fonts, the start-up logo
 // and the closing lines. The editable text forms are described in data/fonts/README.md and
-// data/frame/README.md.
+// data/textmode/README.md.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -69,8 +69,8 @@ int ConsoleCells(std::string_view line);
 
 // C++ sources for src/embedded/builtin.h.
 std::string FontsSource(const std::array<Font, kFontCount>& fonts);
-std::string FrameSource(const std::array<uint8_t, kLogoBytes>& logo,
-                        const std::array<std::string, kClosingLineCount>& closing);
+std::string TextModeSource(const std::array<uint8_t, kLogoBytes>& logo,
+                           const std::array<std::string, kClosingLineCount>& closing);
 
 struct Image {
     int width = 0;

@@ -2,7 +2,7 @@
 // closing lines into C++, and draws them as pictures for checking a design by eye.
 //
 //   dm-datagen fonts OUT.cpp FONT1 FONT2 FONT3 FONT4 FONT5
-//   dm-datagen frame OUT.cpp LOGO LOGO-FG LOGO-BG CLOSING
+//   dm-datagen textmode OUT.cpp LOGO LOGO-FG LOGO-BG CLOSING
 //   dm-datagen sheet FONT OUT.png [SCALE]          the 16x16 glyph sheet
 //   dm-datagen sample FONT OUT.png TEXT...         lines of text set in the font
 //   dm-datagen logo FONT1 LOGO LOGO-FG LOGO-BG OUT.png [SCALE]
@@ -78,7 +78,7 @@ void Preview(const std::string& dir, const PictureFonts& fonts) {
 int Usage() {
     std::cerr << "usage:\n"
                  "  dm-datagen fonts OUT.cpp FONT1 FONT2 FONT3 FONT4 FONT5\n"
-                 "  dm-datagen frame OUT.cpp LOGO LOGO-FG LOGO-BG CLOSING\n"
+                 "  dm-datagen textmode OUT.cpp LOGO LOGO-FG LOGO-BG CLOSING\n"
                  "  dm-datagen sheet FONT OUT.png [SCALE]\n"
                  "  dm-datagen sample FONT OUT.png TEXT...\n"
                  "  dm-datagen logo FONT1 LOGO LOGO-FG LOGO-BG OUT.png [SCALE]\n"
@@ -106,10 +106,10 @@ int Run(int argc, char** argv) {
         Write(argv[2], FontsSource(fonts));
         return 0;
     }
-    if (cmd == "frame" && argc == 7) {
+    if (cmd == "textmode" && argc == 7) {
         const auto logo = ParseLogo(Read(argv[3]), Read(argv[4]), Read(argv[5]));
         const auto closing = ParseClosingLines(Read(argv[6]));
-        Write(argv[2], FrameSource(logo, closing));
+        Write(argv[2], TextModeSource(logo, closing));
         return 0;
     }
     if (cmd == "sheet" && (argc == 4 || argc == 5)) {

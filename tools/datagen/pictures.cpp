@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "hostfiles.h"
-#include "screen/framepieces.h"
+#include "screen/bevelframepieces.h"
 
 namespace datagen {
 

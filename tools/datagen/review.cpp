@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "screen/framepieces.h"
+#include "screen/bevelframepieces.h"
 
 namespace datagen {
 

@@ -1,13 +1,14 @@
 // The WAV writer of the audio capture. The speaker is a square wave switched by the program;
 // the capture replays the recorded tone changes against the virtual clock, over the music that
-// the module player rendered along it.
+// the module player rendered along it, with the wave the window and the page play.
 #include "platform/headless/wav.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "platform/present.h"
+#include "platform/speakerwave.h"
 
 namespace pc::headless {
 
@@ -38,26 +39,28 @@ bool SaveAudio(const std::string& path, const std::vector<ToneChange>& tones,
     const uint64_t samples = std::min({played, maxSamples, kWavMaxSamples});
     uint32_t riffSize = 0, dataSize = 0;
     WavSizes(samples, riffSize, dataSize);
+    // The music with the speaker's wave over it, a block at a time. Sample i sounds at
+    // i * 1,000,000 / kSampleRate us, so a tone change at t us holds from sample
+    // ceil(t * kSampleRate / 1,000,000) on.
+    auto firstSampleAt = [](uint64_t at) { return (at * kSampleRate + 999999u) / 1000000u; };
     std::string pcm;
     pcm.reserve(samples * 2);
     size_t change = 0;
     uint16_t freq = 0;
     double phase = 0;
-    constexpr int kAmplitude = 8000;
-    for (uint64_t i = 0; i < samples; ++i) {
-        const uint64_t t = i * 1000000u / kSampleRate;
-        while (change < tones.size() && tones[change].at <= t) {
-            if (tones[change].freq != freq) phase = 0;
-            freq = tones[change].freq;
-            ++change;
-        }
-        int v = i < music.size() ? music[i] : 0;
-        if (freq != 0) {
-            v += phase < 0.5 ? kAmplitude : -kAmplitude;
-            phase += static_cast<double>(freq) / kSampleRate;
-            phase -= std::floor(phase);
-        }
-        Put16(pcm, static_cast<uint16_t>(static_cast<int16_t>(std::clamp(v, -32768, 32767))));
+    int16_t block[4096];
+    for (uint64_t i = 0; i < samples;) {
+        while (change < tones.size() && firstSampleAt(tones[change].at) <= i)
+            freq = tones[change++].freq;
+        uint64_t end = change < tones.size() ? std::min(samples, firstSampleAt(tones[change].at)) : samples;
+        end = std::min<uint64_t>(end, i + std::size(block));
+        const auto n = static_cast<uint32_t>(end - i);
+        for (uint32_t k = 0; k < n; ++k)
+            block[k] = i + k < music.size() ? music[i + k] : int16_t{0};
+        AddSpeakerWave(block, n, kSampleRate, freq, phase);
+        for (uint32_t k = 0; k < n; ++k)
+            Put16(pcm, static_cast<uint16_t>(block[k]));
+        i = end;
     }
     std::string wav = "RIFF";
     Put32(wav, riffSize);

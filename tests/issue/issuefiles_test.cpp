@@ -15,7 +15,7 @@
 #include "../support/child_process.h"
 #include "content/releases.h"
 #include "embedded/blobs.h"
-#include "embedded/extract.h"
+#include "embedded/issuefiles.h"
 #include "frame/lifecycle.h"
 #include "platform/halt.h"
 #include "platform/heap.h"

@@ -1,4 +1,4 @@
-#include "core/tally.h"
+#include "core/grouptally.h"
 
 GroupTallyEntry GroupTally[kGroupCount + 1];
 

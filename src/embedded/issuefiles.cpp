@@ -1,6 +1,7 @@
-#include "embedded/extract.h"
+#include "embedded/issuefiles.h"
 
 #include "embedded/blobs.h"
+#include "embedded/issuefilenames.h"
 #include "platform/dosfile.h"
 #include "platform/halt.h"
 #include "platform/heap.h"
@@ -20,12 +21,12 @@ void WriteBlob(pc::DosFile& file, const EmbeddedBlob& blob) {
 
 void ExtractIssueFiles() {
     pc::DosFile index;
-    PC_CHECK(pc::FileCreate("REZUDURU.IDX", index));
+    PC_CHECK(pc::FileCreate(kIssueIndexName, index));
     WriteBlob(index, IssueIndexBlob);
     PC_CHECK(pc::FileClose(index));
 
     pc::DosFile text;
-    PC_CHECK(pc::FileCreate("REZUDURU.TXT", text));
+    PC_CHECK(pc::FileCreate(kIssueTextName, text));
     WriteBlob(text, IssueTextBlob1);
     WriteBlob(text, IssueTextBlob2);
     PC_CHECK(pc::FileClose(text));

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "screen/framepieces.h"
+#include "screen/bevelframepieces.h"
 
 // The pieces of the frame as palette indices: four corner tiles of 29 rows of 29 columns
 // (top-left, top-right, bottom-right, bottom-left), each row drawn on two screen rows, and the

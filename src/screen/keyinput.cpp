@@ -1,5 +1,5 @@
 // Key codes as the loops form them.
-#include "screen/keys.h"
+#include "screen/keyinput.h"
 
 #include "platform/input.h"
 

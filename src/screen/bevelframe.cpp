@@ -1,5 +1,5 @@
 // The bevelled frame and the doubled-row picture copy.
-#include "screen/frame.h"
+#include "screen/bevelframe.h"
 
 #include "embedded/builtin.h"
 #include "platform/display.h"

@@ -3,7 +3,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/machine.h"
-#include "screen/keys.h"
+#include "screen/keyinput.h"
 
 namespace {
 
