@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,12 +41,12 @@ class ViewerTest : public ::testing::Test {
         InitFontLocator();
         ASSERT_TRUE(SetTweakedMode(7, 360, 480, 1));
         ClearScreen(kBackground);
-        scratch.Enter("dm-viewer");
+        scratch.emplace("viewer");
     }
     void TearDown() override {
         pc::SetExitHook(nullptr);
         PaletteLoadWatch = nullptr;
-        scratch.Leave();
+        scratch.reset();
     }
 
     // A record with a title and its text lines at textStart.
@@ -162,5 +163,5 @@ class ViewerTest : public ::testing::Test {
         return lit;
     }
 
-    testing_support::ScratchDirectory scratch;
+    std::optional<testing_support::CurrentScratchDirectory> scratch;
 };

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "../support/scratch_directory.h"
 #include "pictures.h"
 
 namespace fs = std::filesystem;
@@ -28,13 +29,7 @@ std::vector<char> Bytes(const fs::path& path) {
 
 class Pictures : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "pictures-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
+    testing_support::ScratchDirectory dir{"pictures"};
 };
 
 const char* const kFiles[] = {datagen::kTitleFile, datagen::kMaskFile, datagen::kAdFile[0],
@@ -47,7 +42,7 @@ TEST_F(Pictures, CommittedFilesPassTheChecks) {
 }
 
 TEST_F(Pictures, GeneratorRepaintsTheCommittedFilesByteForByte) {
-    datagen::WritePictures(dir.string(), datagen::LoadPictureFonts(kDataDir + "/fonts"));
+    datagen::WritePictures(dir.Path().string(), datagen::LoadPictureFonts(kDataDir + "/fonts"));
     for (const char* name : kFiles) {
         const std::vector<char> painted = Bytes(dir / name), committed = Bytes(fs::path(kPictureDir) / name);
         EXPECT_FALSE(committed.empty()) << name;
@@ -218,7 +213,7 @@ TEST_F(Pictures, AMissingFileIsNamed) {
     for (const char* name : kFiles)
         if (std::string(name) != datagen::kTitleFile) fs::copy_file(fs::path(kPictureDir) / name, dir / name);
     try {
-        datagen::CheckPictures(dir.string());
+        datagen::CheckPictures(dir.Path().string());
         ADD_FAILURE() << "no error for a missing title.png";
     } catch (const PictureError& e) {
         EXPECT_EQ(std::string(e.what()).rfind((dir / "title.png").string() + ": not a readable PNG file", 0),

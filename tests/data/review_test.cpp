@@ -10,6 +10,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "../support/scratch_directory.h"
 #include "embedded/builtin.h"
 #include "review.h"
 #include "screen/bevelframepieces.h"
@@ -24,13 +25,6 @@ const std::string kDataDir = DM_DATA_DIR;
 
 class ReviewPictures : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "review-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     std::string Write(const std::string& name, const IndexedPicture& picture) {
         const std::string path = (dir / name).string();
         std::string error;
@@ -52,7 +46,7 @@ class ReviewPictures : public ::testing::Test {
         ADD_FAILURE() << path << ": no error reported";
         return "";
     }
-    fs::path dir;
+    testing_support::ScratchDirectory dir{"review"};
 };
 
 IndexedPicture Filled(int width, int height, uint8_t index, int paletteEntries = 256) {

@@ -30,12 +30,6 @@ std::string ReadFile(const fs::path& p) {
     return s.str();
 }
 
-fs::path FreshDirectory() {
-    std::string pattern = (fs::temp_directory_path() / "dm-e2e-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    return pattern;
-}
-
 // Reads the next header number of a binary PGM.
 int PgmNumber(const std::string& data, size_t& pos) {
     while (pos < data.size()) {
@@ -89,9 +83,9 @@ RunResult RunOnce(const std::vector<std::string>& command, const std::string& sc
                   const std::vector<std::string>& options, void (*prepare)(const fs::path& runDir),
                   uint64_t fileSizeLimit) {
     RunResult run;
-    const fs::path base = FreshDirectory();
-    run.runDir = base / "run";
-    run.outDir = base / "out";
+    run.base = std::make_shared<const testing_support::ScratchDirectory>("e2e");
+    run.runDir = *run.base / "run";
+    run.outDir = *run.base / "out";
     fs::create_directory(run.runDir);
     fs::create_directory(run.outDir);
     if (prepare) prepare(run.runDir);
@@ -155,7 +149,7 @@ std::vector<std::string> FilesUnder(const fs::path& dir) {
 
 // The run's own directory names replaced, so that two runs' texts can be compared.
 std::string WithoutBase(std::string text, const RunResult& run) {
-    const std::string base = run.runDir.parent_path().string();
+    const std::string base = run.base->Path().string();
     for (size_t at; (at = text.find(base)) != std::string::npos;)
         text.replace(at, base.size(), "BASE");
     return text;
@@ -203,8 +197,6 @@ RunResult RunMagazine(const std::string& script, const std::vector<std::string>&
         const RunResult other =
             RunOnce({"node", "--no-experimental-fetch", twin}, script, options, prepare, fileSizeLimit);
         ExpectSameRun(native, other, script);
-        std::error_code ignored;
-        fs::remove_all(other.runDir.parent_path(), ignored);
     }
     return native;
 }

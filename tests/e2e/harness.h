@@ -1,9 +1,13 @@
-// Runs diskmag-headless in a fresh empty directory and reads back what it left.
+// Runs diskmag-headless in a fresh empty directory and reads back what it left; the directory
+// goes with the last copy of the result.
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "../support/scratch_directory.h"
 
 namespace e2e {
 
@@ -19,8 +23,10 @@ struct RunResult {
     std::string console; // the console transcript
     std::string standardOutput;
     std::string standardError;
-    std::filesystem::path runDir;                // the magazine's current directory
-    std::filesystem::path outDir;                // script, captures
+    std::filesystem::path runDir; // the magazine's current directory
+    std::filesystem::path outDir; // script, captures
+    // The directory that holds runDir and outDir: removed once the last copy of the result goes.
+    std::shared_ptr<const testing_support::ScratchDirectory> base;
     Picture Dump(const std::string& name) const; // a `dump NAME` of the script
     std::vector<std::string> RunDirEntries() const;
 };

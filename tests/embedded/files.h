@@ -11,25 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "../support/scratch_directory.h"
+
 namespace files {
 
 namespace fs = std::filesystem;
 
 // A fresh folder for one test, removed afterwards.
-class TempDir {
+class TempDir : public testing_support::ScratchDirectory {
   public:
-    TempDir() {
-        static int counter = 0;
-        path_ = fs::temp_directory_path() /
-                ("diskmag_embedded_test_" + std::to_string(getpid()) + "_" + std::to_string(++counter));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-
-  private:
-    fs::path path_;
+    TempDir() : ScratchDirectory("embedded") {}
 };
 
 inline std::vector<uint8_t> Read(const fs::path& path) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "../support/test_machine.h"
@@ -21,17 +22,17 @@ class FrameTest : public ::testing::Test {
     void SetUp() override {
         testing_support::StartIdleMachine();
         ResetProgramState();
-        scratch.Enter("dm-frame");
-        dir = scratch.Path();
+        scratch.emplace("frame");
+        dir = scratch->Path();
     }
     void TearDown() override {
         pc::SetExitHook(nullptr);
-        scratch.Leave();
+        scratch.reset();
     }
 
     static std::string TextRow(int row) { return testing_support::TextRow(row); }
     static uint8_t TextAttr(int row, int column) { return testing_support::TextAttr(row, column); }
 
-    testing_support::ScratchDirectory scratch;
+    std::optional<testing_support::CurrentScratchDirectory> scratch;
     std::filesystem::path dir;
 };

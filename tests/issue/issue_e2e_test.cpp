@@ -15,6 +15,7 @@
 
 #include "../e2e/harness.h"
 #include "../e2e/screen_check.h"
+#include "../support/scratch_directory.h"
 #include "core/format.h"
 #include "core/issuedata.h"
 
@@ -34,15 +35,12 @@ struct PackedIssue {
 };
 const PackedIssue& Packed() {
     static const PackedIssue packed = [] {
-        std::string pattern = (fs::temp_directory_path() / "dm-pack-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        const testing_support::ScratchDirectory out("pack");
         const std::string command =
-            std::string(DM_TOOL) + " pack " + DM_ISSUE_SOURCES + " " + pattern + " >/dev/null";
+            std::string(DM_TOOL) + " pack " + DM_ISSUE_SOURCES + " " + out.Path().string() + " >/dev/null";
         const int status = std::system(command.c_str());
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("pack failed");
-        PackedIssue p{Bytes(fs::path(pattern) / "REZUDURU.IDX"), Bytes(fs::path(pattern) / "REZUDURU.TXT")};
-        fs::remove_all(pattern);
-        return p;
+        return PackedIssue{Bytes(out / "REZUDURU.IDX"), Bytes(out / "REZUDURU.TXT")};
     }();
     return packed;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,12 +28,12 @@ class IssueDirTest : public ::testing::Test {
         testing_support::StartIdleMachine();
         ResetProgramState();
         BuildMenuTree();
-        scratch.Enter("dm-issue");
-        dir = scratch.Path();
+        scratch.emplace("issue");
+        dir = scratch->Path();
     }
     void TearDown() override {
         pc::SetExitHook(nullptr);
-        scratch.Leave();
+        scratch.reset();
     }
 
     static ReleaseRecord Release(const std::string& title, uint8_t group, uint8_t gameType = 1) {
@@ -53,7 +54,7 @@ class IssueDirTest : public ::testing::Test {
         std::fclose(f);
     }
 
-    testing_support::ScratchDirectory scratch;
+    std::optional<testing_support::CurrentScratchDirectory> scratch;
     std::filesystem::path dir;
 };
 

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "../support/test_machine.h"
 #include "content/releases.h"
@@ -14,7 +15,7 @@ class Options : public MenuScreenTest {
   protected:
     void SetUp() override {
         MenuScreenTest::SetUp();
-        scratch.Enter("dm-options");
+        scratch.emplace("options");
         // One release of group 3, game type 5, for the sort toggle to rebuild the menus from.
         ReleaseRecord r{};
         r.title.Assign("Only Release");
@@ -25,7 +26,7 @@ class Options : public MenuScreenTest {
         std::fwrite(&r, sizeof r, 1, f);
         std::fclose(f);
     }
-    void TearDown() override { scratch.Leave(); }
+    void TearDown() override { scratch.reset(); }
 
     // A fresh machine with the user of `script` (its heap too, so the menus are built again on
     // it), then the options screen, which the script must leave.
@@ -69,7 +70,7 @@ class Options : public MenuScreenTest {
         return MenuState[m].itemCount == 1 && item && item->kind == kKindContent && item->argument == 0;
     }
 
-    testing_support::ScratchDirectory scratch;
+    std::optional<testing_support::CurrentScratchDirectory> scratch;
 };
 
 } // namespace

@@ -3,10 +3,8 @@
 
 #include <string>
 
-#include "core/issuedata.h"
 #include "core/menumodel.h"
 #include "core/shared.h"
-#include "core/tables.h"
 #include "menus/menu.h"
 #include "menus/state.h"
 #include "platform/halt.h"
@@ -24,10 +22,6 @@ class MenuTree : public ::testing::Test {
 
 std::string Label(uint8_t menu, uint8_t item) {
     return std::string(MenuTable[menu][item]->label.View());
-}
-
-std::string Cut40(std::string_view s) {
-    return std::string(s.substr(0, 40));
 }
 
 } // namespace
@@ -79,7 +73,7 @@ TEST_F(MenuTree, StaticItems) {
     BuildMenuTree();
     const struct {
         uint8_t menu, item;
-        std::string label;
+        const char* label;
         uint8_t kind, argument;
     } cases[] = {
         {1, 1, "Reviews", 1, 7},
@@ -95,20 +89,20 @@ TEST_F(MenuTree, StaticItems) {
         {2, 4, "Vok Review Policy", 4, 204},
         {2, 5, "Vok Scoring System", 4, 205},
         {2, 6, "Disclaimer", 4, 203},
-        {3, 1, Cut40(AdvertisementLabels[1]), 3, 1},
-        {3, 2, Cut40(AdvertisementLabels[2]), 3, 2},
+        {3, 1, "The Lamplit Vault BBS", 3, 1},
+        {3, 2, "Grey Harbour BBS", 3, 2},
         {4, 1, "Sound Blaster (OR COMPATIBLE)", 2, 1},
         {4, 2, "Disney Sound Source", 2, 2},
         {4, 3, "PC Speaker", 2, 3},
         {4, 4, "No Music", 2, 4},
-        {5, 1, Cut40(OtherReviewLabels[1]), 4, 206},
-        {5, 2, Cut40(OtherReviewLabels[2]), 4, 207},
-        {5, 3, Cut40(OtherReviewLabels[3]), 4, 208},
-        {5, 4, Cut40(OtherReviewLabels[4]), 4, 209},
-        {5, 5, Cut40(OtherReviewLabels[5]), 4, 210},
-        {5, 6, Cut40(OtherReviewLabels[6]), 4, 211},
-        {5, 7, Cut40(OtherReviewLabels[7]), 5, 28},
-        {5, 8, Cut40(OtherReviewLabels[8]), 5, 29},
+        {5, 1, "[1/2] Hollowmere - Knightfork", 4, 206},
+        {5, 2, "[2/2] Hollowmere - Knightfork", 4, 207},
+        {5, 3, "[1/2] Iron Lattice - Inkblot", 4, 208},
+        {5, 4, "[2/2] Iron Lattice - Inkblot", 4, 209},
+        {5, 5, "[1/2] Iron Lattice - Stet", 4, 210},
+        {5, 6, "[2/2] Iron Lattice - Stet", 4, 211},
+        {5, 7, "Iron Lattice - Screen Shot 1", 5, 28},
+        {5, 8, "Iron Lattice - Screen Shot 2", 5, 29},
         {6, 1, "Group Rankings by Size", 9, 0},
         {6, 2, "Group Rankings by Score", 10, 0},
     };
@@ -119,35 +113,36 @@ TEST_F(MenuTree, StaticItems) {
         EXPECT_EQ(item->kind, c.kind) << "menu " << int(c.menu) << " item " << int(c.item);
         EXPECT_EQ(item->argument, c.argument) << "menu " << int(c.menu) << " item " << int(c.item);
     }
-    for (int i = 1; i <= 2; ++i)
-        EXPECT_FALSE(AdvertisementLabels[i].empty());
-    for (int i = 1; i <= 8; ++i)
-        EXPECT_FALSE(OtherReviewLabels[i].empty());
 }
 
+// Each item of the two release menus leads to the release menu of its group or game type.
 TEST_F(MenuTree, GroupMenuListsTheTenGroupsThenOther) {
     BuildMenuTree();
-    for (uint8_t g = 1; g <= 10; ++g) {
-        EXPECT_EQ(Label(7, g), GroupTable[g].displayName.View()) << "group " << int(g);
-        EXPECT_EQ(MenuTable[7][g]->kind, 1);
-        EXPECT_EQ(MenuTable[7][g]->argument, g + 9);
+    const char* const labels[] = {"Night Tram",        "Kraken Works", "Paper Sharks", "Brass Moth",
+                                  "Ice Cold Freight",  "Lantern Bay",  "Quiet Engine", "Copper Fox Guild",
+                                  "Orbital Tea Party", "Neon Newts",   "Other"};
+    for (uint8_t i = 1; i <= 11; ++i) {
+        SCOPED_TRACE("item " + std::to_string(i));
+        EXPECT_EQ(Label(7, i), labels[i - 1]);
+        EXPECT_EQ(MenuTable[7][i]->kind, 1);
+        EXPECT_EQ(MenuTable[7][i]->argument, 9 + i); // menus 10..20
     }
-    EXPECT_EQ(Label(7, 11), "Other");
-    EXPECT_EQ(MenuTable[7][11]->kind, 1);
-    EXPECT_EQ(MenuTable[7][11]->argument, 20);
 }
 
 TEST_F(MenuTree, GameTypeMenuListsTheSeventeenTypesThenOther) {
     BuildMenuTree();
-    for (uint8_t t = 1; t <= 17; ++t) {
-        EXPECT_EQ(Label(8, t), GameTypeTable[t].View()) << "type " << int(t);
-        EXPECT_EQ(MenuTable[8][t]->argument, t + 9);
+    const char* const labels[] = {"Action/Arcade",     "Educational",     "Board Game",
+                                  "Card Game",         "Puzzle Game",     "Shooting/Fighting",
+                                  "Role Playing",      "Sports Sim.",     "Flight Sim.",
+                                  "Gambling Sim.",     "Strategic Sim.",  "Auto Sim.",
+                                  "Graphic Advent.",   "Text Adventure",  "Non-Releases",
+                                  "Updates & Add-Ons", "Foreign Release", "Other"};
+    for (uint8_t i = 1; i <= 18; ++i) {
+        SCOPED_TRACE("item " + std::to_string(i));
+        EXPECT_EQ(Label(8, i), labels[i - 1]);
+        EXPECT_EQ(MenuTable[8][i]->kind, 1);
+        EXPECT_EQ(MenuTable[8][i]->argument, 9 + i); // menus 10..27
     }
-    EXPECT_EQ(Label(8, 13), "Graphic Advent.");
-    EXPECT_EQ(Label(8, 16), "Updates & Add-Ons");
-    EXPECT_EQ(Label(8, 18), "Other");
-    EXPECT_EQ(MenuTable[8][18]->kind, 1);
-    EXPECT_EQ(MenuTable[8][18]->argument, 27);
 }
 
 TEST_F(MenuTree, ReviewsLeadsToTheMenuOfTheSortType) {

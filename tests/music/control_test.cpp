@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "../support/mod_fixture.h"
@@ -26,9 +27,9 @@ class MusicControl : public ::testing::Test {
         testing_support::StartIdleMachine();
         ResetShared();
         pc::ConsoleInit();
-        scratch.Enter("dm-music");
+        scratch.emplace("music");
     }
-    void TearDown() override { scratch.Leave(); }
+    void TearDown() override { scratch.reset(); }
 
     static void WriteModule() {
         const std::vector<uint8_t> m = testing_support::BuildTestModule();
@@ -43,7 +44,7 @@ class MusicControl : public ::testing::Test {
     }
     static std::array<uint8_t, 4> All(uint8_t v) { return {v, v, v, v}; }
 
-    testing_support::ScratchDirectory scratch;
+    std::optional<testing_support::CurrentScratchDirectory> scratch;
 };
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <string>
 
+#include "../support/scratch_directory.h"
 #include "modwriter.h"
 #include "platform/modformat.h"
 #include "render.h"
@@ -106,11 +107,6 @@ TEST(BuiltModule, MixPeaksNearMinusThreeDecibelsWithoutClipping) {
 // A small score made into a module file in a fresh folder.
 class SmallModule : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("dm_music_module_test_" + std::to_string(getpid()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
     std::string Write(const std::string& score) {
         const auto m = modcompose::BuildModule(modcompose::ParseScore(score, "score.txt"));
         const fs::path path = dir_ / "small.mus";
@@ -119,7 +115,7 @@ class SmallModule : public ::testing::Test {
                    static_cast<std::streamsize>(m.bytes.size()));
         return path.string();
     }
-    fs::path dir_;
+    testing_support::ScratchDirectory dir_{"music-module"};
 };
 
 TEST_F(SmallModule, SpeedAndTempoAreWhatThePlayerPlays) {

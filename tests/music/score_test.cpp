@@ -12,6 +12,7 @@
 #include <string>
 
 #include "../support/run_command.h"
+#include "../support/scratch_directory.h"
 #include "modwriter.h"
 #include "score.h"
 
@@ -157,13 +158,7 @@ std::string ReadBytes(const fs::path& path) {
 
 class ComposeTool : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("dm_modcompose_test_" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
+    testing_support::ScratchDirectory dir_{"modcompose"};
 };
 
 TEST_F(ComposeTool, SameScoreSameBytes) {

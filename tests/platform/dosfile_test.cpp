@@ -129,16 +129,9 @@ class NoDosFiles : public DosFiles {
   protected:
     void SetUp() override {
         DosFiles::SetUp();
-        char tmpl[] = "/tmp/dm-outside-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        outside_ = tmpl;
         std::ofstream(outside_ / "TARGET.TXT") << "outside";
     }
-    void TearDown() override {
-        std::filesystem::remove_all(outside_);
-        DosFiles::TearDown();
-    }
-    std::filesystem::path outside_;
+    testing_support::ScratchDirectory outside_{"outside"};
 };
 
 TEST_F(NoDosFiles, LinksFifosAndDevicesAreAccessDenied) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../support/child_process.h"
+#include "../support/scratch_directory.h"
 #include "../support/test_machine.h"
 #include "harness.h"
 
@@ -18,11 +19,6 @@ namespace {
 
 using e2e::RunMagazine;
 using e2e::RunResult;
-
-// Removes what a run left in the temporary directory.
-void Discard(const RunResult& run) {
-    std::filesystem::remove_all(run.runDir.parent_path());
-}
 
 std::string ReadWhole(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -61,8 +57,6 @@ TEST(HeadlessRun, AClickWithoutAMouseDoesNothingAndTheScriptGoesOn) {
         EXPECT_EQ(a.width, 360) << script;
         EXPECT_EQ(a.index, b.index) << script;
         EXPECT_EQ(a.dac, b.dac) << script;
-        Discard(clicked);
-        Discard(plain);
     }
     // With a mouse the same click chooses "No Music" (the Esc ends the title picture, the second
     // quits): the comparison above can see a click.
@@ -70,8 +64,6 @@ TEST(HeadlessRun, AClickWithoutAMouseDoesNothingAndTheScriptGoesOn) {
     const RunResult without = RunMagazine(WithoutClicks(cases[0]));
     ASSERT_EQ(withMouse.status, 0);
     EXPECT_NE(withMouse.Dump("shot").index, without.Dump("shot").index);
-    Discard(withMouse);
-    Discard(without);
 }
 
 // A reader that has gone away (`diskmag-headless script 2>&1 | head -0`) changes nothing but
@@ -86,13 +78,12 @@ TEST(HeadlessRun, AClosedOutputPipeChangesNothingButWhatIsPrinted) {
         // The magazine ends, its text screen is printed and its last capture cannot be written.
         "key Esc\ndump shot\nkey Esc\ntext nowhere/last.txt\n",
     };
-    testing_support::ScratchDirectory scratch;
     for (const std::string& script : cases) {
         const RunResult printed = RunMagazine(script);
         // The run prints something, or the pipe would see no write.
         EXPECT_NE(printed.standardOutput + printed.standardError, "") << script;
 
-        scratch.Enter("dm-closed-pipe");
+        const testing_support::CurrentScratchDirectory scratch("closed-pipe");
         std::ofstream("script.txt") << script;
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
@@ -116,8 +107,6 @@ TEST(HeadlessRun, AClosedOutputPipeChangesNothingButWhatIsPrinted) {
         EXPECT_EQ(ReadWhole("console.txt"), printed.console) << script;
         for (const char* capture : {"shot.pgm", "shot.pal"})
             EXPECT_EQ(ReadWhole(capture), ReadWhole(printed.outDir / capture)) << script << ": " << capture;
-        scratch.Leave();
-        Discard(printed);
     }
 }
 

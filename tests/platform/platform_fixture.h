@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "../support/scratch_directory.h"
 #include "platform/headless/headless.h"
 #include "platform/machine.h"
 
@@ -25,17 +27,10 @@ inline void StartMachine(const std::string& script = "", pc::headless::Options o
 class ScratchDir : public ::testing::Test {
   protected:
     void SetUp() override {
-        home_ = std::filesystem::current_path();
-        char tmpl[] = "/tmp/dm-platform-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        std::filesystem::current_path(dir_);
+        scratch_.emplace("platform");
         StartMachine();
     }
-    void TearDown() override {
-        std::filesystem::current_path(home_);
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { scratch_.reset(); }
     static void WriteFile(const std::string& name, const std::string& content) {
         std::ofstream(name, std::ios::binary) << content;
     }
@@ -43,5 +38,5 @@ class ScratchDir : public ::testing::Test {
         std::ifstream in(name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-    std::filesystem::path home_, dir_;
+    std::optional<testing_support::CurrentScratchDirectory> scratch_;
 };

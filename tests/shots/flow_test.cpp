@@ -51,7 +51,7 @@ class ShotFlow : public ShotsTest {
 
     // A fresh machine whose user does what `script` says, in a fresh directory.
     void Start(const std::string& script, bool vesa = true) {
-        scratch.Leave();
+        scratch.reset();
         std::vector<pc::headless::Command> commands;
         std::string error;
         ASSERT_TRUE(pc::headless::ParseScript(script + "wait 60000\n", "shots", commands, error)) << error;
@@ -59,7 +59,7 @@ class ShotFlow : public ShotsTest {
         options.noVesa = !vesa;
         pc::headless::StartWith(options, commands);
         ResetShots();
-        scratch.Enter("dm-shots");
+        scratch.emplace("shots");
     }
     // The archive with `shots[i]` at the offset of shot first + i; the bytes between are spaces.
     static void WriteArchive(uint8_t first, const std::vector<std::string>& shots) {

@@ -3,6 +3,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "../support/test_machine.h"
 #include "core/shared.h"
 #include "shots/gif.h"
@@ -14,9 +16,9 @@ class ShotsTest : public ::testing::Test {
     void SetUp() override {
         testing_support::StartIdleMachine();
         ResetShots();
-        scratch.Enter("dm-shots");
+        scratch.emplace("shots");
     }
-    void TearDown() override { scratch.Leave(); }
+    void TearDown() override { scratch.reset(); }
 
     // The shared state and the subsystem's own (its reset, the one ResetProgramState calls), then
     // VESA asked for as the initialisers do.
@@ -26,5 +28,5 @@ class ShotsTest : public ::testing::Test {
         DetectVesa();
     }
 
-    testing_support::ScratchDirectory scratch;
+    std::optional<testing_support::CurrentScratchDirectory> scratch;
 };

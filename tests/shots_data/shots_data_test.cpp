@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "../support/scratch_directory.h"
 #include "gif.h"
 #include "gif_reading.h"
 #include "shots.h"
@@ -34,23 +35,6 @@ std::vector<uint8_t> ReadBytes(const fs::path& path) {
 fs::path ShotPath(int number) {
     return fs::path(DM_SHOTS_DIR) / shotgen::ShotFileName(number);
 }
-
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "shots-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~TempDir() {
-        if (!path_.empty()) fs::remove_all(path_);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    [[nodiscard]] const fs::path& Path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
 
 TEST(ShotFiles, EachOneIsAPlainImageTheViewerTakes) {
     for (int n = 1; n <= kShotCount; ++n) {
@@ -113,8 +97,7 @@ TEST(ShotFiles, TheSetCoversEveryTableSizeAndInterlacingInBothModes) {
 TEST(ShotFiles, ImageMagickDecodesTheSamePixels) {
     const char* convert = "/usr/bin/convert";
     if (access(convert, X_OK) != 0) GTEST_SKIP() << convert << " is not installed";
-    TempDir tmp;
-    ASSERT_FALSE(tmp.Path().empty());
+    const testing_support::ScratchDirectory tmp("shots-data");
     for (int n = 1; n <= kShotCount; ++n) {
         SCOPED_TRACE(ShotPath(n).string());
         const fs::path raw = tmp.Path() / "shot.rgb";
@@ -135,8 +118,7 @@ TEST(ShotFiles, ImageMagickDecodesTheSamePixels) {
 }
 
 TEST(ShotFiles, TheGeneratorRepaintsThemByteForByte) {
-    TempDir tmp;
-    ASSERT_FALSE(tmp.Path().empty());
+    const testing_support::ScratchDirectory tmp("shots-data");
     const std::string command = std::string(DM_SHOTGEN) + " '" + tmp.Path().string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     for (int n = 1; n <= kShotCount; ++n) {

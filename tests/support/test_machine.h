@@ -1,5 +1,5 @@
-// What the subsystem tests share: a machine whose user does nothing, and an empty scratch
-// directory made current for the length of a test.
+// What the subsystem tests share: a machine whose user does nothing, the text screen read back,
+// and scratch directories (scratch_directory.h).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "platform/dosfile.h"
 #include "platform/halt.h"
 #include "platform/headless/headless.h"
+#include "scratch_directory.h"
 
 namespace testing_support {
 
@@ -53,27 +54,5 @@ inline std::string TextRow(int row) {
 inline uint8_t TextAttr(int row, int column) {
     return pc::TextMemory()[(row * pc::kTextColumns + column) * 2 + 1];
 }
-
-// An empty temporary directory, current from Enter until Leave (which removes it).
-class ScratchDirectory {
-  public:
-    void Enter(const std::string& prefix) {
-        previous_ = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        path_ = pattern;
-        std::filesystem::current_path(path_);
-    }
-    void Leave() {
-        if (path_.empty()) return;
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(path_);
-        path_.clear();
-    }
-    const std::filesystem::path& Path() const { return path_; }
-
-  private:
-    std::filesystem::path previous_, path_;
-};
 
 } // namespace testing_support

@@ -14,6 +14,7 @@
 
 #include "../support/child_process.h"
 #include "../support/run_command.h"
+#include "../support/scratch_directory.h"
 
 namespace tool_test {
 
@@ -25,35 +26,10 @@ inline ToolRun RunTool(const std::string& args) {
     return testing_support::RunCommand(std::string(DISKMAG_TOOL) + " " + args);
 }
 
-// A fresh folder for one test, removed afterwards.
-class TempDir {
+// A fresh folder for one test, removed afterwards, also after the test locked folders in it up.
+class TempDir : public testing_support::ScratchDirectory {
   public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "diskmag_tool_test_XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempDir() {
-        if (path_.empty()) return;
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-        if (!ec) return;
-        // A test that locked a folder up (as a user whom permissions stop) opens it again first.
-        OpenToOwner(path_);
-        fs::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& Path() const { return path_; }
-
-  private:
-    static void OpenToOwner(const fs::path& dir) {
-        std::error_code ec;
-        if (fs::symlink_status(dir, ec).type() != fs::file_type::directory) return;
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
-        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-            OpenToOwner(it->path());
-    }
-    fs::path path_;
+    TempDir() : ScratchDirectory("tool") {}
 };
 
 inline std::string ReadFile(const fs::path& path) {

@@ -122,7 +122,9 @@ wait "$app_pid"
 code=$?
 app_pid=""
 [ "$code" -eq 0 ] || fail "blocked: exit code $code: $(cat "$work/err3.txt")"
-grep -q "^Saved files kept in: $run_dir" "$work/out3.txt" || fail "blocked: the final screen does not name it: $(cat "$work/out3.txt")"
+# The final screen is 80 columns wide: a longer line (a deep TMPDIR) goes on in the next one.
+unwrapped=$(awk '{ line = line $0 } length($0) < 80 { print line; line = "" } END { if (line != "") print line }' "$work/out3.txt")
+grep -q "^Saved files kept in: $run_dir" <<<"$unwrapped" || fail "blocked: the final screen does not name it: $(cat "$work/out3.txt")"
 echo "blocked documents folder: $(basename "$(ls "$run_dir"/*.REV)") kept in the private directory, named; SIGTERM ended the hold after $(( (t1 - t0) / 1000000 )) ms"
 
 # 4. A private run killed after saving a review (as a crash or a power cut ends it): the next

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/scratch_directory.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "platform/present.h"
@@ -106,14 +107,8 @@ Png Load(const std::string& path) {
 
 class Shot : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/dm-shot-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
     std::string Path(const char* name) const { return (dir_ / name).string(); }
-    std::filesystem::path dir_;
+    testing_support::ScratchDirectory dir_{"shot"};
 };
 
 TEST_F(Shot, TheNativePictureIsUnchangedAndRecordsItsPixelShape) {
