@@ -1,12 +1,12 @@
-// What the screen-shot tests start from: a machine whose user does nothing, the shared state and
-// the decoder and display reset, VESA asked for, and an empty scratch directory.
+// What the screen-shot tests start from: a machine whose user does nothing, the program's whole
+// state reset (the decoder and display among it), VESA asked for, and an empty scratch directory.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <optional>
 
 #include "../support/test_machine.h"
-#include "core/shared.h"
+#include "menus/state.h"
 #include "shots/gif.h"
 #include "shots/shots.h"
 #include "shots/vesa.h"
@@ -20,11 +20,9 @@ class ShotsTest : public ::testing::Test {
     }
     void TearDown() override { scratch.reset(); }
 
-    // The shared state and the subsystem's own (its reset, the one ResetProgramState calls), then
-    // VESA asked for as the initialisers do.
+    // Every subsystem's state, as a new run has it, then VESA asked for as the initialisers do.
     static void ResetShots() {
-        ResetShared();
-        ::ResetShots();
+        ResetProgramState();
         DetectVesa();
     }
 
