@@ -49,7 +49,7 @@ enum class ModProblem : uint8_t {
     BadSongLength,  // song length 0 or above 128
     BadOrder,       // an order entry names a pattern beyond those the tag allows
     BadSample,      // a finetune, volume or loop that does not fit its sample
-    LengthMismatch, // header, patterns and samples do not add up to the file's length
+    LengthMismatch, // header, patterns and samples need more bytes than the file holds
 };
 
 inline uint16_t ModWord(const uint8_t* p) {
@@ -65,8 +65,19 @@ inline size_t ModPatternCount(const uint8_t* header) {
     return highest + 1;
 }
 
+// The bytes header, patterns and samples take together, as the header declares them.
+inline uint64_t ModLayoutSize(const uint8_t* header) {
+    uint64_t size = kModHeaderSize + ModPatternCount(header) * kModPatternSize;
+    for (size_t s = 0; s < kModSampleCount; ++s) {
+        const uint8_t* h = header + kModSampleHeaderAt + s * kModSampleHeaderSize;
+        size += uint64_t{ModWord(h + kModSampleLengthAt)} * 2;
+    }
+    return size;
+}
+
 // The whole check. Accepts "M.K.", "M!K!", "4CHN" and "FLT4", the tags of four channels and 31
-// samples; the file's length must be exactly header + patterns + sample data.
+// samples; the file must hold at least header + patterns + sample data. Bytes after the last
+// sample (a SAUCE record, a tracker's comment) are left to the mixing library, which ignores them.
 // quirk(module-check-first)
 inline ModProblem CheckModule(const uint8_t* data, size_t size) {
     if (data == nullptr || size < kModHeaderSize) return ModProblem::TooShort;
@@ -78,7 +89,6 @@ inline ModProblem CheckModule(const uint8_t* data, size_t size) {
     const size_t maxPatterns = is("M!K!") ? kModMaxPatternsLong : kModMaxPatterns;
     for (size_t i = 0; i < kModOrderCount; ++i)
         if (data[kModOrderAt + i] >= maxPatterns) return ModProblem::BadOrder;
-    uint64_t expected = kModHeaderSize + ModPatternCount(data) * kModPatternSize;
     for (size_t s = 0; s < kModSampleCount; ++s) {
         const uint8_t* h = data + kModSampleHeaderAt + s * kModSampleHeaderSize;
         const uint32_t length = ModWord(h + kModSampleLengthAt);
@@ -88,9 +98,8 @@ inline ModProblem CheckModule(const uint8_t* data, size_t size) {
             return ModProblem::BadSample;
         // A loop length of 0 or 1 word means no loop; a loop must end inside its sample.
         if (loopLength > 1 && loopStart + loopLength > length) return ModProblem::BadSample;
-        expected += uint64_t{length} * 2;
     }
-    return expected == size ? ModProblem::Ok : ModProblem::LengthMismatch;
+    return size >= ModLayoutSize(data) ? ModProblem::Ok : ModProblem::LengthMismatch;
 }
 
 } // namespace pc

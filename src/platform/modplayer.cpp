@@ -6,9 +6,9 @@
 // plain stores that the rendering picks up before each block it mixes.
 //
 // Before a file reaches libxmp it passes CheckModule: a four-channel, 31-sample ProTracker module
-// whose header, patterns and samples add up to the file. The title and the sample names are
-// cleared in the copy libxmp gets, so that no other format's signature can stand at the start
-// and the library's ProTracker loader is the one that reads it.
+// whose header, patterns and samples fit in the file (bytes after the samples are ignored). The title and the
+// sample names are cleared in the copy libxmp gets, so that no other format's signature can stand at the
+// start and the library's ProTracker loader is the one that reads it.
 #include "platform/player.h"
 
 #ifdef __EMSCRIPTEN__

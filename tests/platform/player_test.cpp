@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -56,7 +58,7 @@ TEST(ModuleCheck, AcceptsOnlyWholeFourChannelModules) {
         {"4CHN tag", [](auto& m) { m[pc::kModTagAt] = '4', m[1081] = 'C', m[1082] = 'H', m[1083] = 'N'; },
          pc::ModProblem::Ok},
         {"truncated by one byte", [](auto& m) { m.pop_back(); }, pc::ModProblem::LengthMismatch},
-        {"one byte more", [](auto& m) { m.push_back(0); }, pc::ModProblem::LengthMismatch},
+        {"one byte more", [](auto& m) { m.push_back(0); }, pc::ModProblem::Ok},
         {"cut inside the header", [](auto& m) { m.resize(1000); }, pc::ModProblem::TooShort},
         {"empty", [](auto& m) { m.clear(); }, pc::ModProblem::TooShort},
         {"eight channels",
@@ -83,6 +85,51 @@ TEST(ModuleCheck, AcceptsOnlyWholeFourChannelModules) {
         std::vector<uint8_t> m = BuildTestModule(2);
         c.change(m);
         EXPECT_EQ(pc::CheckModule(m.data(), m.size()), c.expected) << c.what;
+    }
+}
+
+// A module as an editor keeps it: bytes after the last sample are a SAUCE record (with or
+// without its comment block) or whatever a tracker appends. The check takes them and the player
+// plays the module; a file cut inside its last sample is still refused.
+TEST(ModuleCheck, TakesBytesAfterTheLastSample) {
+    std::ifstream in(DM_MUSIC_MODULE, std::ios::binary);
+    const std::vector<uint8_t> built{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_GT(built.size(), pc::kModHeaderSize);
+    ASSERT_EQ(pc::ModLayoutSize(built.data()), built.size()) << "the build writes nothing after its samples";
+
+    std::string sauce = "SAUCE00" + std::string(121, ' ');
+    sauce[94] = 4; // data type: audio
+    const std::string comment = "COMNT" + std::string(64, 'c');
+    std::string arbitrary;
+    for (int i = 0; i < 1000; ++i)
+        arbitrary += static_cast<char>((i * 37 + 11) & 0xFF);
+    struct Case {
+        const char* what;
+        std::string appended;
+        size_t cut; // bytes taken off the end of the module first
+        pc::ModProblem expected;
+    };
+    const std::vector<Case> cases = {
+        {"as built", "", 0, pc::ModProblem::Ok},
+        {"a SAUCE record", sauce, 0, pc::ModProblem::Ok},
+        {"a comment block and a SAUCE record", comment + sauce, 0, pc::ModProblem::Ok},
+        {"1,000 arbitrary bytes", arbitrary, 0, pc::ModProblem::Ok},
+        {"one byte short of the last sample", "", 1, pc::ModProblem::LengthMismatch},
+        {"one byte short of the last sample, then a SAUCE record", sauce.substr(0, 127), 128,
+         pc::ModProblem::LengthMismatch},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> m(built.begin(), built.end() - static_cast<long>(c.cut));
+        m.insert(m.end(), c.appended.begin(), c.appended.end());
+        EXPECT_EQ(pc::CheckModule(m.data(), m.size()), c.expected) << c.what;
+        const uint16_t result = pc::StartModuleBytes(m, pc::kDeviceSoundBlaster, kRate, kLoop);
+        if (c.expected == pc::ModProblem::Ok) {
+            EXPECT_EQ(result, pc::kPlayStarted) << c.what;
+            EXPECT_GT(Rms(Render(2.0)), 1.0) << c.what << ": the module sounds";
+        } else {
+            EXPECT_EQ(result, pc::kPlayNotAModule) << c.what;
+        }
+        pc::StopModule();
     }
 }
 

@@ -34,7 +34,7 @@ const char* ProblemText(pc::ModProblem p) {
     case pc::ModProblem::BadSample:
         return "a sample's finetune, volume or loop does not fit";
     case pc::ModProblem::LengthMismatch:
-        return "header, patterns and samples do not add up to the file's length";
+        return "shorter than its header, patterns and samples";
     }
     return "unknown fault";
 }
@@ -77,6 +77,12 @@ int Run(const std::string& scorePath, const std::string& outPath, bool info) {
                  : pc::ModProblem::TooShort;
     if (problem != pc::ModProblem::Ok) {
         std::cerr << outPath << ": the module fails the player's check: " << ProblemText(problem) << "\n";
+        std::remove(outPath.c_str());
+        return 1;
+    }
+    // The player takes bytes after the samples; the generator writes none.
+    if (written.size() != pc::ModLayoutSize(reinterpret_cast<const uint8_t*>(written.data()))) {
+        std::cerr << outPath << ": the module holds bytes after its last sample\n";
         std::remove(outPath.c_str());
         return 1;
     }
