@@ -123,11 +123,11 @@ struct EntryCase {
 };
 
 // A second fault, in a file read after every folder entry.
-const char* const kLaterFault = "texts/203-disclaimer.txt:2:43: error: line is 43 characters wide";
+const char* const kLaterFault = "texts/203-disclaimer.txt:2:44: error: line is 44 characters wide";
 
 fs::path CopyWithLaterFault(const TempDir& temp) {
     const fs::path dir = CopyFixture(temp);
-    WriteFile(dir / "texts/203-disclaimer.txt", "ok\n" + std::string(43, 'w') + "\n");
+    WriteFile(dir / "texts/203-disclaimer.txt", "ok\n" + std::string(44, 'w') + "\n");
     return dir;
 }
 

@@ -546,9 +546,9 @@ std::vector<BrokenCase> BrokenCases() {
         {"text line of 61 bytes",
          write("texts/203-disclaimer.txt", Repeat("{c1}", 10) + std::string(41, 'd') + "\n"),
          "texts/203-disclaimer.txt:1:81", "line is 61 bytes; a display line holds 60"},
-        {"text line of 43 characters",
-         write("texts/203-disclaimer.txt", "ok\n" + std::string(43, 'w') + "\n"),
-         "texts/203-disclaimer.txt:2:43", "line is 43 characters wide; 42 fit the screen"},
+        {"text line of 44 characters",
+         write("texts/203-disclaimer.txt", "ok\n" + std::string(44, 'w') + "\n"),
+         "texts/203-disclaimer.txt:2:44", "line is 44 characters wide; 43 fit the screen"},
         {"125 carriage returns", write("texts/209-quill-2.txt", Repeat("x\n", 125)),
          "texts/209-quill-2.txt:125", "more than 124 carriage returns"},
         {"5000 bytes", write("texts/209-quill-2.txt", Repeat(std::string(41, 'b') + "\n", 120)),
@@ -714,7 +714,7 @@ std::vector<PlacedCase> PlacedCases() {
          nullptr},
         {"a text line too wide at the end",
          [=](const fs::path& d) {
-             Append(d / "texts/203-disclaimer.txt", std::string(43, 'w'));
+             Append(d / "texts/203-disclaimer.txt", std::string(44, 'w'));
              return at("texts/203-disclaimer.txt", LineCount(d / "texts/203-disclaimer.txt"));
          },
          nullptr},
@@ -995,8 +995,15 @@ TEST(DiskmagToolCheck, LimitsThemselvesAreAccepted) {
     WriteFile(dir / "texts/209-quill-2.txt",
               Repeat(std::string(42, 'w') + "\n", 113) + std::string(25, 'w') + "\n"); // 4999 bytes
     WriteFile(dir / "texts/208-quill-1.txt", Repeat("\n", 124));
+    WriteFile(dir / "texts/203-disclaimer.txt", "ok\n" + std::string(43, 'w') + "\n"); // the widest line
+    const ToolRun checked = RunTool("check " + dir.string());
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+    EXPECT_EQ(checked.output.find(": error: "), std::string::npos) << checked.output;
     const ToolRun run = RunTool("pack " + dir.string() + " " + (temp.Path() / "out").string());
     EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("203  203-disclaimer.txt                    49     51    2   43"),
+              std::string::npos)
+        << run.output;
     EXPECT_EQ(ReadFile(temp.Path() / "out/REZUDURU.TXT").size(), (100u + 2u) * 60u);
     EXPECT_NE(run.output.find("209  209-quill-2.txt                     4999   5001  114   42"),
               std::string::npos)

@@ -673,7 +673,8 @@ void LoadTexts(const std::string& dir, Issue& issue, Diagnostics& diags) {
                         " bytes; a display line holds 60 (inline codes count 2 each), the rest is dropped");
             if (e.ok && e.visible > kTextLineVisible)
                 diags.Error({path, lineNo, e.ColumnOfVisible(kTextLineVisible)},
-                            "line is " + std::to_string(e.visible) + " characters wide; 42 fit the screen");
+                            "line is " + std::to_string(e.visible) + " characters wide; " +
+                                std::to_string(kTextLineVisible) + " fit the screen");
             text.bytes += e.bytes;
             text.lines.push_back(e.bytes);
             text.widestLine = std::max(text.widestLine, e.visible);
