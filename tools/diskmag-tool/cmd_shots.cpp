@@ -21,7 +21,7 @@ namespace {
 struct Canvas {
     tool::DecodedGif* image = nullptr;
     uint32_t rowStart = 0;
-    uint16_t rowsDrawn = 0;
+    uint16_t rowsDrawn = 0; // whole rows only: a row the data end inside is not counted
 } canvas;
 
 } // namespace
@@ -46,7 +46,9 @@ bool PositionRow(uint16_t row) {
 void OutputRow(const uint8_t* pixels, uint16_t width) {
     tool::DecodedGif& image = *canvas.image;
     std::copy(pixels, pixels + std::min(width, image.width), image.pixels.begin() + canvas.rowStart);
-    ++canvas.rowsDrawn;
+    // The decoder puts out a row once its last pixel is in (the column has reached the image's
+    // width), and after the data have ended inside a row, the part it reached.
+    if (Gif.column >= Gif.width) ++canvas.rowsDrawn;
 }
 
 namespace tool {
