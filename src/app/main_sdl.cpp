@@ -9,12 +9,14 @@
 #include "app/window_icon.h"
 #include "embedded/builtin.h"
 #include "frame/program.h"
+#include "music/music.h"
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/dosfile.h"
 #include "platform/halt.h"
 #include "platform/rundir.h"
 #include "platform/sdl/window.h"
+#include "shots/shots.h"
 
 namespace {
 
@@ -128,7 +130,8 @@ int main(int argc, char** argv) {
     std::string runDirectory;
     std::string sideFiles = pc::DataDirectoryBesideExecutable();
     if (privateRun) {
-        if (pc::FindFirst("VOK93-10.DAT") == pc::kDosOk || pc::FindFirst("VOK93-10.MUS") == pc::kDosOk)
+        if (pc::FindFirst(kArchiveFileName.data()) == pc::kDosOk ||
+            pc::FindFirst(kModuleFileName.data()) == pc::kDosOk)
             sideFiles = CurrentDirectory();
         RecoverEarlierRuns();
         runDirectory = pc::MakePrivateRunDirectory();

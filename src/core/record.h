@@ -19,7 +19,7 @@ constexpr uint8_t kReleasesPerMenu = 30;
 // One index record, exactly as the file holds it: no padding, integers little-endian.
 #pragma pack(push, 1)
 struct ReleaseRecord {
-    int32_t textStart; // first 60-byte line of the review in "REZUDURU.TXT"
+    int32_t textStart; // first 60-byte line of the review in the issue text file
     uint8_t firstShot; // first screen shot in the archive; 0 = none
     uint8_t shotCount; // screen shots from firstShot on; 0 = none
     PString<35> title; // also the menu label

@@ -22,6 +22,7 @@
 #include "screen/pointer.h"
 #include "screen/text.h"
 #include "screen/video.h"
+#include "shots/shots.h"
 #include "shots/vesa.h"
 
 namespace {
@@ -85,7 +86,7 @@ void ShowDetectionScreen() {
     WriteConsoleLine(MouseLine(Shared.MousePresent != 0));
     pc::Delay(kDetectionPause);
 
-    if (pc::FindFirst("VOK93-10.DAT") == 0) Shared.ScreenShotsAvailable = 1;
+    if (pc::FindFirst(kArchiveFileName.data()) == 0) Shared.ScreenShotsAvailable = 1;
     WriteConsoleLine(ScreenShotsLine(Shared.ScreenShotsAvailable));
 
     EndLine();

@@ -81,10 +81,6 @@ void SetOutputHidden(bool hidden) {
     outputHidden.store(hidden, std::memory_order_relaxed);
 }
 
-bool OutputHidden() {
-    return outputHidden.load(std::memory_order_relaxed);
-}
-
 uint32_t DeviceProbes() {
     return probes;
 }

@@ -33,7 +33,6 @@ void RenderAudio(int16_t* out, uint32_t frames, uint32_t rate, uint16_t speakerF
 // silence; the music runs on underneath, and the program's volumes, device and music state do
 // not change, so that showing it again brings back what the reader chose.
 void SetOutputHidden(bool hidden);
-bool OutputHidden();
 
 // Whether a module is loaded and running (also while muted).
 bool ModulePlaying();
