@@ -24,13 +24,19 @@ dpkg-deb -x "$(ls "$work"/package/diskmag_*.deb | head -1)" "$root" || fail "can
 exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/diskmag.desktop")
 [ "${exec_line%% *}" = "diskmag" ] || fail "the desktop entry runs '$exec_line'"
 command_line="$root/usr/games/$exec_line"
+# Starts the unpacked magazine as its desktop entry does, with the scratch home, standard output
+# and error in $work/outN.txt and errN.txt, and waits for its window: start_private N WHAT.
+start_private() {
+    (cd "$work/home" && exec env HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME= \
+        XDG_DOCUMENTS_DIR= $command_line >"$work/out$1.txt" 2>"$work/err$1.txt" </dev/null) &
+    app_pid=$!
+    sleep 1
+    wid=$(timeout 20 xdotool search --sync --name "VOK 93-10" | head -1) || fail "${2:+$2: }no window appeared"
+    sleep 3
+}
 mkdir -p "$work/home" "$work/runtime"
 chmod 700 "$work/runtime"
-(cd "$work/home" && exec env HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME= \
-    XDG_DOCUMENTS_DIR= $command_line >"$work/out.txt" 2>"$work/err.txt" </dev/null) &
-app_pid=$!
-wid=$(timeout 20 xdotool search --sync --name "VOK 93-10" | head -1) || fail "no window appeared"
-sleep 3
+start_private "" ""
 key() { xdotool key --window "$wid" "$@"; sleep "${pause:-0.6}"; }
 ls "$work/runtime" | grep -q '^diskmag-' || fail "no private run directory in XDG_RUNTIME_DIR"
 key Up Return                 # "No Music"
@@ -68,12 +74,7 @@ echo "quit: saved files moved, private directory removed"
 
 # 2. A break in the main menu: the error report stays on the screen until the close button, and
 # the private directory goes with the issue files the report leaves in it.
-(cd "$work/home" && exec env HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME= \
-    XDG_DOCUMENTS_DIR= $command_line >"$work/out2.txt" 2>"$work/err2.txt" </dev/null) &
-app_pid=$!
-sleep 1
-wid=$(timeout 20 xdotool search --sync --name "VOK 93-10" | head -1) || fail "break: no window appeared"
-sleep 3
+start_private "2" "break"
 key Up Return
 pause=2.5 key space
 pause=2 key ctrl+Pause
@@ -93,12 +94,7 @@ echo "break: the report held until the close button, private directory removed"
 # standard error name it, and SIGTERM ends the held screen at once.
 mv "$work/home/Documents" "$work/documents-before"
 echo "not a folder" >"$work/home/Documents"
-(cd "$work/home" && exec env HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME= \
-    XDG_DOCUMENTS_DIR= $command_line >"$work/out3.txt" 2>"$work/err3.txt" </dev/null) &
-app_pid=$!
-sleep 1
-wid=$(timeout 20 xdotool search --sync --name "VOK 93-10" | head -1) || fail "blocked: no window appeared"
-sleep 3
+start_private "3" "blocked"
 key Up Return
 pause=2.5 key space
 key Return
@@ -133,12 +129,7 @@ echo "blocked documents folder: $(basename "$(ls "$run_dir"/*.REV)") kept in the
 rm "$work/home/Documents"
 mv "$work/documents-before" "$work/home/Documents"
 rm -f "$work"/home/Documents/diskmag/*.REV
-(cd "$work/home" && exec env HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME= \
-    XDG_DOCUMENTS_DIR= $command_line >"$work/out4.txt" 2>"$work/err4.txt" </dev/null) &
-app_pid=$!
-sleep 1
-wid=$(timeout 20 xdotool search --sync --name "VOK 93-10" | head -1) || fail "killed: no window appeared"
-sleep 3
+start_private "4" "killed"
 # The first run's start already took the blocked run's directory: its review is out.
 [ -z "$(ls -d "$run_dir" 2>/dev/null)" ] || fail "killed: the kept directory was not recovered"
 key Up Return
@@ -152,12 +143,7 @@ wait "$app_pid" 2>/dev/null
 app_pid=""
 killed_dir=$(ls -d "$work"/runtime/diskmag-* 2>/dev/null | head -1)
 [ -n "$killed_dir" ] && ls "$killed_dir"/*.REV >/dev/null 2>&1 || fail "killed: no saved review in the killed run's directory"
-(cd "$work/home" && exec env HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME= \
-    XDG_DOCUMENTS_DIR= $command_line >"$work/out5.txt" 2>"$work/err5.txt" </dev/null) &
-app_pid=$!
-sleep 1
-wid=$(timeout 20 xdotool search --sync --name "VOK 93-10" | head -1) || fail "after the kill: no window appeared"
-sleep 3
+start_private "5" "after the kill"
 [ -e "$killed_dir" ] && fail "after the kill: the killed run's directory is still there"
 pause=2 key Escape
 pause=0.2 key space
