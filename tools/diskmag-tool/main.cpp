@@ -1,5 +1,6 @@
 // diskmag-tool: checks the issue's editable sources and packs them into the program's byte images.
 #include "cmd_implode.h"
+#include "cmd_new.h"
 #include "cmd_shots.h"
 #include "embed.h"
 #include "images.h"
@@ -33,6 +34,8 @@ void PrintUsage(std::ostream& out) {
            "                                        into OUT.DAT and their offsets as C++\n"
            "  diskmag-tool gif FILE OUT             decode FILE with the viewer's decoder into\n"
            "                                        OUT.pgm (indices) and OUT.pal (768 6-bit levels)\n"
+           "  diskmag-tool new DIR                  write a small valid issue into DIR (a new or empty\n"
+           "                                        folder): the skeleton to start a new issue from\n"
            "  diskmag-tool --help                   print this\n";
 }
 
@@ -59,6 +62,7 @@ int Run(int argc, char** argv) {
         PrintUsage(std::cout);
         return 0;
     }
+    if (command == "new") return tool::NewCommand(argc - 2, argv + 2);
     if (command == "implode") return tool::ImplodeCommand(argc - 2, argv + 2);
     if (command == "explode") return tool::ExplodeCommand(argc - 2, argv + 2);
     if (command == "archive") return tool::ArchiveCommand(argc - 2, argv + 2);
