@@ -35,10 +35,26 @@ class Pictures : public ::testing::Test {
 const char* const kFiles[] = {datagen::kTitleFile, datagen::kMaskFile, datagen::kAdFile[0],
                               datagen::kAdFile[1]};
 
+// Issue 93-11 carries one advertisement of its own, in its own folder.
+const std::string kNovemberPictureDir = kDataDir + "/issue-93-11/pictures";
+const std::string kNovemberAd = kNovemberPictureDir + "/" + datagen::kAdFile[0];
+
+// Every advertisement picture with its number (which of the program's two it is shown as).
+struct AdFile {
+    std::string path;
+    int number;
+};
+const AdFile kAdvertisements[] = {
+    {kPictureDir + "/" + datagen::kAdFile[0], 1},
+    {kPictureDir + "/" + datagen::kAdFile[1], 2},
+    {kNovemberAd, 1},
+};
+
 } // namespace
 
 TEST_F(Pictures, CommittedFilesPassTheChecks) {
     EXPECT_NO_THROW(datagen::CheckPictures(kPictureDir));
+    EXPECT_NO_THROW(datagen::CheckAdvertisement(datagen::ReadIndexedPng(kNovemberAd), kNovemberAd, 1));
 }
 
 TEST_F(Pictures, GeneratorRepaintsTheCommittedFilesByteForByte) {
@@ -51,12 +67,25 @@ TEST_F(Pictures, GeneratorRepaintsTheCommittedFilesByteForByte) {
     }
 }
 
+TEST_F(Pictures, GeneratorRepaintsTheNovemberAdvertisementByteForByte) {
+    datagen::WriteNovemberPictures(dir.Path().string(), datagen::LoadPictureFonts(kDataDir + "/fonts"));
+    const std::vector<char> painted = Bytes(dir / datagen::kAdFile[0]), committed = Bytes(kNovemberAd);
+    EXPECT_FALSE(committed.empty());
+    EXPECT_TRUE(painted == committed) << kNovemberAd << ": the generator paints something else; run "
+                                      << "`ninja dm-picture-art-93-11` and commit the result";
+    // Its one picture and nothing else.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+}
+
 // Each advertisement's pixels, imploded with the flag word the program's blobs have (0x0000: a
 // 4 KiB window and two trees), take a stream whose length fits 16 bits, and the stream decodes
 // back to the same pixels where the program's decoder stops.
 TEST_F(Pictures, AdvertisementsImplodeToStreamsThatFitSixteenBits) {
-    for (int n = 0; n < 2; ++n) {
-        const IndexedPicture ad = datagen::ReadIndexedPng(kPictureDir + "/" + datagen::kAdFile[n]);
+    for (const AdFile& file : kAdvertisements) {
+        SCOPED_TRACE(file.path);
+        const IndexedPicture ad = datagen::ReadIndexedPng(file.path);
+        ASSERT_EQ(ad.pixels.size(),
+                  static_cast<size_t>(datagen::kPictureWidth) * datagen::kAdHeight[file.number - 1]);
         const fs::path raw = dir / "pixels.bin", blob = dir / "pixels.imp", back = dir / "back.bin";
         std::ofstream(raw, std::ios::binary)
             .write(reinterpret_cast<const char*>(ad.pixels.data()),
@@ -66,14 +95,14 @@ TEST_F(Pictures, AdvertisementsImplodeToStreamsThatFitSixteenBits) {
         ASSERT_EQ(std::system(implode.c_str()), 0) << implode;
         const std::vector<char> bytes = Bytes(blob);
         ASSERT_GE(bytes.size(), 3u);
-        EXPECT_EQ(bytes[0], 0) << datagen::kAdFile[n];
-        EXPECT_EQ(bytes[1], 0) << datagen::kAdFile[n];
-        EXPECT_LE(bytes.size() - 2, 65535u) << datagen::kAdFile[n] << ": stream bytes";
+        EXPECT_EQ(bytes[0], 0);
+        EXPECT_EQ(bytes[1], 0);
+        EXPECT_LE(bytes.size() - 2, 65535u) << "stream bytes";
         const std::string explode = "'" + tool + "' explode '" + blob.string() + "' '" + back.string() +
                                     "' " + std::to_string(ad.pixels.size());
         ASSERT_EQ(std::system(explode.c_str()), 0) << explode;
         const std::vector<char> decoded = Bytes(back);
-        EXPECT_TRUE(std::vector<uint8_t>(decoded.begin(), decoded.end()) == ad.pixels) << datagen::kAdFile[n];
+        EXPECT_TRUE(std::vector<uint8_t>(decoded.begin(), decoded.end()) == ad.pixels);
     }
 }
 

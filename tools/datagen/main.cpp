@@ -13,6 +13,8 @@
 //   dm-datagen picture-check DIR           check those four files
 //   dm-datagen picture-preview DIR FONTS   paint them and draw them as the screen shows them,
 //                                          at a few steps of their animation, into DIR
+//   dm-datagen picture-art DIR FONTS 93-11      the same for the advertisement of issue 93-11
+//   dm-datagen picture-preview DIR FONTS 93-11  (its ad1.png alone)
 #include <png.h>
 
 #include <cstdio>
@@ -56,24 +58,43 @@ Font LoadFont(const std::string& path) {
     return ParseFont(src.text, src.file);
 }
 
+// The first advertisement after a few rotations, with the pulse at both ends, as ad1-R-P.png.
+void PreviewFirstAdvertisement(const std::string& dir, const IndexedPicture& ad, const std::string& ticker,
+                               const PictureFonts& fonts) {
+    for (int rotation : {0, 40, 120})
+        for (int pulse : {0, 63})
+            WritePng(dir + "/ad1-" + std::to_string(rotation) + "-" + std::to_string(pulse) + ".png",
+                     AdvertisementScreen(ad, rotation, pulse, ticker, fonts.plain));
+}
+
+void PrintStreamSize(const char* name, const IndexedPicture& ad) {
+    const auto stream = implode::Implode(ad.pixels.data(), ad.pixels.size(), implode::Options{});
+    std::cout << name << ": " << ad.pixels.size() << " bytes, " << stream.size() << " stream bytes\n";
+}
+
 // The four pictures as the screen shows them, and the compressed size of each advertisement.
 void Preview(const std::string& dir, const PictureFonts& fonts) {
     const IndexedPicture title = PaintTitlePicture(), mask = PaintTitleMask();
     const IndexedPicture ads[2] = {PaintLamplitVault(fonts), PaintGreyHarbour(fonts)};
     for (int step : {0, 20, 40, 80})
         WritePng(dir + "/title-" + std::to_string(step) + ".png", TitleScreen(title, mask, step));
-    const std::string ticker = " THE LAMPLIT VAULT BBS \xF9 Sysop: Corwin Ashby \xF9 4 nodes, 24 hours \xF9";
-    for (int rotation : {0, 40, 120})
-        for (int pulse : {0, 63})
-            WritePng(dir + "/ad1-" + std::to_string(rotation) + "-" + std::to_string(pulse) + ".png",
-                     AdvertisementScreen(ads[0], rotation, pulse, ticker, fonts.plain));
+    PreviewFirstAdvertisement(
+        dir, ads[0], " THE LAMPLIT VAULT BBS \xF9 Sysop: Corwin Ashby \xF9 4 nodes, 24 hours \xF9", fonts);
     WritePng(dir + "/ad2.png", StillScreen(ads[1]));
-    for (int n = 0; n < 2; ++n) {
-        const auto stream = implode::Implode(ads[n].pixels.data(), ads[n].pixels.size(), implode::Options{});
-        std::cout << "ad" << n + 1 << ": " << ads[n].pixels.size() << " bytes, " << stream.size()
-                  << " stream bytes\n";
-    }
+    PrintStreamSize("ad1", ads[0]);
+    PrintStreamSize("ad2", ads[1]);
 }
+
+// Issue 93-11's advertisement the same way.
+void PreviewNovember(const std::string& dir, const PictureFonts& fonts) {
+    const IndexedPicture ad = PaintFrozenOrbit(fonts);
+    PreviewFirstAdvertisement(
+        dir, ad, " THE FROZEN ORBIT BBS \xF9 Sysop: Tamsin Greaves \xF9 3 nodes, 24 hours \xF9", fonts);
+    PrintStreamSize("ad1", ad);
+}
+
+// The issue a picture command's last argument names: the default's pictures, or 93-11's.
+constexpr const char* kNovember = "93-11";
 
 int Usage() {
     std::cerr << "usage:\n"
@@ -84,9 +105,9 @@ int Usage() {
                  "  dm-datagen logo FONT1 LOGO LOGO-FG LOGO-BG OUT.png [SCALE]\n"
                  "  dm-datagen review OUT.cpp BACKDROP.png CORNERS.png\n"
                  "  dm-datagen review-art BACKDROP.png CORNERS.png\n"
-                 "  dm-datagen picture-art DIR FONTS\n"
+                 "  dm-datagen picture-art DIR FONTS [93-11]\n"
                  "  dm-datagen picture-check DIR\n"
-                 "  dm-datagen picture-preview DIR FONTS\n"
+                 "  dm-datagen picture-preview DIR FONTS [93-11]\n"
                  "  dm-datagen icons MASK.png OUTDIR [WINDOW-ICON.cpp]\n"
                  "  dm-datagen title OUT.cpp TITLE.png MASK.png\n"
                  "  dm-datagen ad-pixels N AD.png OUT.BIN\n"
@@ -176,12 +197,20 @@ int Run(int argc, char** argv) {
         WritePictures(argv[2], LoadPictureFonts(argv[3]));
         return 0;
     }
+    if (cmd == "picture-art" && argc == 5 && std::string(argv[4]) == kNovember) {
+        WriteNovemberPictures(argv[2], LoadPictureFonts(argv[3]));
+        return 0;
+    }
     if (cmd == "picture-check" && argc == 3) {
         CheckPictures(argv[2]);
         return 0;
     }
     if (cmd == "picture-preview" && argc == 4) {
         Preview(argv[2], LoadPictureFonts(argv[3]));
+        return 0;
+    }
+    if (cmd == "picture-preview" && argc == 5 && std::string(argv[4]) == kNovember) {
+        PreviewNovember(argv[2], LoadPictureFonts(argv[3]));
         return 0;
     }
     return Usage();

@@ -786,6 +786,252 @@ IndexedPicture PaintGreyHarbour(const PictureFonts& fonts) {
     return p;
 }
 
+// ---------------------------------------------------------------------------------------------
+// The Frozen Orbit (the advertisement of issue 93-11): a ringed ice planet at the right, a
+// small moon, a satellite and a starfield, the board's name in icy flowing colours, the number,
+// and a panel of particulars framed by chasing lights.
+
+namespace {
+
+constexpr int kIce = 2, kNavy = 3;
+
+void FrostPalette(IndexedPicture& p) {
+    Colour(p, 0, 0, 0, 0);
+    Colour(p, kPulseEntry, 0, 0, 0);
+    Colour(p, kIce, 58, 62, 63);
+    Colour(p, kNavy, 5, 7, 20);
+    // Four cold keys once round the 252 entries (ice cyan, lavender, mint, sky blue); each
+    // stretch of 63 rises from the key to a white crest and falls back. Every one reads on
+    // black, as the ticker needs.
+    struct Key {
+        double r, g, b;
+    };
+    constexpr Key kKeys[4] = {{22, 50, 63}, {44, 36, 63}, {26, 60, 48}, {30, 42, 63}};
+    constexpr Key kCrest = {60, 63, 63};
+    for (int k = 0; k < kRotateCount; ++k) {
+        const double h = k * 4.0 / kRotateCount;
+        const int a = Floor(h) % 4, b = (a + 1) % 4;
+        const double f = h - std::floor(h);
+        const double t = Mod(k, 63) / 63.0;
+        const double crest = t < 0.6 ? t / 0.6 : (1 - t) / 0.4;
+        const double shade = 0.82 + 0.18 * crest, glow = crest * crest * crest;
+        const auto mix = [&](double ka, double kb, double kc) {
+            const double base = (ka + (kb - ka) * f) * shade;
+            return Floor(base + (kc - base) * glow + 0.5);
+        };
+        Colour(p, kRotateFirst + k, mix(kKeys[a].r, kKeys[b].r, kCrest.r),
+               mix(kKeys[a].g, kKeys[b].g, kCrest.g), mix(kKeys[a].b, kKeys[b].b, kCrest.b));
+    }
+}
+
+// The planet and its ring, in the picture's coordinates.
+constexpr double kPlanetX = 262, kPlanetY = 142, kPlanetR = 42;
+constexpr double kTiltSin = -0.25708, kTiltCos = 0.96639; // the ring's lean, rising to the right
+constexpr double kRingA = 92, kRingB = 18;                // the outer edge's half axes
+
+} // namespace
+
+IndexedPicture PaintFrozenOrbit(const PictureFonts& fonts) {
+    IndexedPicture p = Blank(kPictureWidth, kAdHeight[0], 0);
+    FrostPalette(p);
+    const int w = p.width, h = p.height;
+
+    // A thin haze of navy across the dark, dithered, from the lower left up to the moon.
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double across = (x + 1.6 * y - 250) / 70.0;
+            const double haze = 0.45 * (1 - across * across) + 0.08 * Sine(x / 9.0 + y / 13.0);
+            if (haze > Bayer(x, y) + 0.05) Put(p, x, y, kNavy);
+        }
+    // Stars: most steady, some in the flowing colours, some pulsing with entry 1.
+    for (int i = 0; i < 170; ++i) {
+        const int x = Floor(Hash(i, 1, 23u) * w), y = Floor(Hash(i, 2, 23u) * kTickerFirstRow);
+        const double kind = Hash(i, 3, 23u);
+        const int v = kind < 0.55 ? kIce : kind < 0.85 ? Rot(Floor(Hash(i, 4, 23u) * 252)) : kPulseEntry;
+        Put(p, x, y, v);
+        if (Hash(i, 5, 23u) < 0.12) { // a few larger ones, as crosses
+            Put(p, x - 1, y, v);
+            Put(p, x + 1, y, v);
+            Put(p, x, y - 1, v);
+            Put(p, x, y + 1, v);
+        }
+    }
+
+    // The planet's sphere: bands of ice that lean with the ring, stirred by slow waves, lit
+    // from the upper left and dithered into navy and black towards the night side.
+    const auto inPlanet = [&](double x, double y) {
+        const double dx = x - kPlanetX, dy = y - kPlanetY;
+        return dx * dx + dy * dy <= kPlanetR * kPlanetR;
+    };
+    // A point's place in the ring's plane: `along` the ring's long axis, and its distance from
+    // the centre scaled so that the ring's outer edge is 1; `front` for the near half.
+    struct RingPoint {
+        double along, radius;
+        bool front;
+    };
+    const auto ringPoint = [&](double x, double y) {
+        const double dx = x - kPlanetX, dy = y - kPlanetY;
+        const double u = dx * kTiltCos + dy * kTiltSin, v = -dx * kTiltSin + dy * kTiltCos;
+        return RingPoint{u, std::sqrt((u / kRingA) * (u / kRingA) + (v / kRingB) * (v / kRingB)), v > 0};
+    };
+    // The ring's bands: three of them with gaps, between 0.56 and 1 of the outer edge.
+    const auto ringBand = [](double r) {
+        return (r >= 0.56 && r < 0.70) || (r >= 0.73 && r < 0.88) || (r >= 0.91 && r <= 1.0);
+    };
+    const auto ringColour = [&](const RingPoint& rp) { return Rot(Floor(rp.radius * 160 + rp.along * 0.6)); };
+
+    for (int y = 0; y < kTickerFirstRow; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double dx = x - kPlanetX, dy = y - kPlanetY;
+            const double d2 = dx * dx + dy * dy;
+            // The air round it, in the pulsing entry: the planet breathes.
+            if (d2 > kPlanetR * kPlanetR) {
+                if (d2 <= (kPlanetR + 3) * (kPlanetR + 3)) Put(p, x, y, kPulseEntry);
+                continue;
+            }
+            const double nx = dx / kPlanetR, ny = dy / kPlanetR;
+            const double nz = std::sqrt(std::max(0.0, 1 - nx * nx - ny * ny));
+            const double light = -0.62 * nx - 0.48 * ny + 0.62 * nz;
+            const double lat = -nx * kTiltSin + ny * kTiltCos;
+            const int band = Floor(lat * 70 + 5 * Sine(nx * 7 + lat * 11) + 2 * Sine(nx * 23 - lat * 5));
+            int v = Rot(band);
+            if (light < 0.3 && (0.3 - light) / 0.3 > Bayer(x, y)) v = kNavy;
+            if (light < 0 && -light / 0.25 > Bayer(x + 1, y + 2)) v = 0;
+            Put(p, x, y, v);
+        }
+    // The ring: its far half only where the planet does not cover it, its near half over it;
+    // the planet's shadow falls on the far half beside the disc, away from the light.
+    for (int y = 0; y < kTickerFirstRow; ++y)
+        for (int x = 0; x < w; ++x) {
+            const RingPoint rp = ringPoint(x, y);
+            if (!ringBand(rp.radius)) continue;
+            if (!rp.front && inPlanet(x, y)) continue;
+            int v = ringColour(rp);
+            const bool shadowed = !rp.front && inPlanet(x - 9, y - 7);
+            if (shadowed && Bayer(x, y) < 0.75) v = kNavy;
+            Put(p, x, y, v);
+        }
+
+    // The moon, high at the right: pale, with navy craters, its night side dithered away.
+    constexpr int kMoonX = 292, kMoonY = 28, kMoonR = 13;
+    for (int y = kMoonY - kMoonR; y <= kMoonY + kMoonR; ++y)
+        for (int x = kMoonX - kMoonR; x <= kMoonX + kMoonR; ++x) {
+            const double nx = static_cast<double>(x - kMoonX) / kMoonR,
+                         ny = static_cast<double>(y - kMoonY) / kMoonR;
+            if (nx * nx + ny * ny > 1) continue;
+            const double nz = std::sqrt(1 - nx * nx - ny * ny);
+            const double light = -0.62 * nx - 0.48 * ny + 0.62 * nz;
+            int v = kIce;
+            const double craters[3][3] = {{-0.3, -0.2, 0.22}, {0.25, 0.35, 0.18}, {-0.05, 0.55, 0.12}};
+            for (const auto& c : craters)
+                if ((nx - c[0]) * (nx - c[0]) + (ny - c[1]) * (ny - c[1]) < c[2] * c[2]) v = kNavy;
+            if (light < 0.25 && (0.25 - light) / 0.35 > Bayer(x, y)) v = light < 0 ? 0 : kNavy;
+            Put(p, x, y, v);
+        }
+    // A satellite on its way round: solar wings that shimmer and a beacon that pulses.
+    constexpr int kSatX = 226, kSatY = 62;
+    for (int y = kSatY - 2; y <= kSatY + 2; ++y) {
+        for (int x = kSatX - 15; x <= kSatX - 4; ++x)
+            Put(p, x, y, (x - kSatX) % 3 == 0 ? kNavy : Rot(x * 3 + y * 5));
+        for (int x = kSatX + 4; x <= kSatX + 15; ++x)
+            Put(p, x, y, (x - kSatX) % 3 == 0 ? kNavy : Rot(x * 3 + y * 5));
+    }
+    for (int y = kSatY - 4; y <= kSatY + 4; ++y)
+        for (int x = kSatX - 3; x <= kSatX + 3; ++x)
+            Put(p, x, y, (y == kSatY - 4 || x == kSatX - 3) ? kIce : kNavy);
+    for (int y = kSatY - 9; y < kSatY - 4; ++y)
+        Put(p, kSatX, y, kIce);
+    Put(p, kSatX, kSatY - 10, kPulseEntry);
+    Put(p, kSatX - 1, kSatY - 10, kPulseEntry);
+    Put(p, kSatX + 1, kSatY - 10, kPulseEntry);
+    Put(p, kSatX, kSatY - 11, kPulseEntry);
+
+    // The name in flowing colours, running down and across through the letters, with a black
+    // outline and a navy drop; the number in ice white.
+    Grid name(w, h), number(w, h);
+    Letter(name, fonts.display, 10, 6, "THE FROZEN", 2, 2);
+    Letter(name, fonts.display, 26, 40, "ORBIT BBS", 2, 2);
+    Letter(number, fonts.display, 6, 78, "(555) 019-4470", 2, 2);
+    const Lettering title(name, 1.5, 3, 3), dial(number, 1.0, 2, 2);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (title.letters(x, y))
+                Put(p, x, y, Rot(190 - 3 * y + x / 4));
+            else if (dial.letters(x, y))
+                Put(p, x, y, kIce);
+            else if (title.outline(x, y) || dial.outline(x, y))
+                Put(p, x, y, 0);
+            else if (title.shadow(x, y) || dial.shadow(x, y))
+                Put(p, x, y, kNavy);
+        }
+
+    // The particulars: a black panel with lights chasing round its border and ice-white bolts
+    // at its corners.
+    constexpr int kLeft = 6, kTop = 116, kRight = 190, kBottom = 178, kBorder = 2;
+    int around = 0;
+    const auto lights = [&](int x, int y) { Put(p, x, y, Rot(around / 2)); };
+    for (int x = kLeft; x <= kRight; ++x, ++around)
+        for (int k = 0; k < kBorder; ++k)
+            lights(x, kTop + k);
+    for (int y = kTop; y <= kBottom; ++y, ++around)
+        for (int k = 0; k < kBorder; ++k)
+            lights(kRight - k, y);
+    for (int x = kRight; x >= kLeft; --x, ++around)
+        for (int k = 0; k < kBorder; ++k)
+            lights(x, kBottom - k);
+    for (int y = kBottom; y >= kTop; --y, ++around)
+        for (int k = 0; k < kBorder; ++k)
+            lights(kLeft + k, y);
+    constexpr int kInTop = kTop + kBorder, kInBottom = kBottom - kBorder;
+    for (int y = kInTop; y <= kInBottom; ++y)
+        for (int x = kLeft + kBorder; x <= kRight - kBorder; ++x)
+            Put(p, x, y, 0);
+    for (const int cx : {kLeft + 1, kRight - 1})
+        for (const int cy : {kTop + 1, kBottom - 1})
+            for (int k = -1; k <= 1; ++k) {
+                Put(p, cx + k, cy, kIce);
+                Put(p, cx, cy + k, kIce);
+            }
+    struct Piece {
+        const char* text;
+        bool flowing;
+    };
+    const std::vector<std::vector<Piece>> lines = {
+        {{"Sysop: ", false}, {"Tamsin Greaves", true}},
+        {{"3", true}, {" nodes \xF9 ", false}, {"24", true}, {" hours", false}},
+        {{"16,800 HST", true}, {" \xF9 ", false}, {"1.6 GB", true}},
+        {{"Daily warez \xF9 all ", false}, {"VOK", true}},
+    };
+    Grid ice(w, h), flowing(w, h);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        int x = 14;
+        const int y = kInTop + 2 + static_cast<int>(i) * 14;
+        for (const Piece& piece : lines[i]) {
+            Letter(piece.flowing ? flowing : ice, fonts.plain, x, y, piece.text);
+            x += TextWidth(piece.text);
+        }
+    }
+    for (int y = kInTop; y <= kInBottom; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (ice(x, y))
+                Put(p, x, y, kIce);
+            else if (flowing(x, y))
+                Put(p, x, y, Rot(100 - 2 * Mod(y - kInTop - 2, 14)));
+        }
+
+    // The ticker's band: blacked by the program, black here too.
+    for (int y = kTickerFirstRow; y <= kTickerLastRow; ++y)
+        for (int x = 0; x < w; ++x)
+            Put(p, x, y, 0);
+    return p;
+}
+
+void WriteNovemberPictures(const std::string& dir, const PictureFonts& fonts) {
+    std::string error;
+    if (!WriteIndexedPng((std::filesystem::path(dir) / kAdFile[0]).string(), PaintFrozenOrbit(fonts), error))
+        throw std::runtime_error(error);
+}
+
 void WritePictures(const std::string& dir, const PictureFonts& fonts) {
     const auto write = [&](const char* name, const IndexedPicture& picture) {
         std::string error;

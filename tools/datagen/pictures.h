@@ -65,6 +65,10 @@ IndexedPicture PaintLamplitVault(const PictureFonts& fonts);
 IndexedPicture PaintGreyHarbour(const PictureFonts& fonts);
 // Paints all four into `dir`; throws on a write failure.
 void WritePictures(const std::string& dir, const PictureFonts& fonts);
+// Issue 93-11 carries one advertisement of its own, The Frozen Orbit BBS (its ad1.png, in
+// data/issue-93-11/pictures/); `WriteNovemberPictures` paints it into `dir`.
+IndexedPicture PaintFrozenOrbit(const PictureFonts& fonts);
+void WriteNovemberPictures(const std::string& dir, const PictureFonts& fonts);
 
 // Previews, for judging the design by eye.
 // The title inside its frame as the screen shows it (360x480, every row of the picture on an

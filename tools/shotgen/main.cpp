@@ -1,4 +1,5 @@
-// dm-shotgen OUTDIR: paints the issue's 29 screen shots into OUTDIR as shot01.gif .. shot29.gif.
+// dm-shotgen OUTDIR [ISSUE]: paints the screen shots of an issue into OUTDIR as shot01.gif,
+// shot02.gif, ...: the default issue's 29 (ISSUE 93-10, or none given) or issue 93-11's two.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -7,15 +8,18 @@
 #include "shots.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: dm-shotgen OUTDIR\n");
+    const std::vector<shotgen::ShotEntry>* shots = argc == 2   ? &shotgen::Shots()
+                                                   : argc == 3 ? shotgen::IssueShots(argv[2])
+                                                               : nullptr;
+    if (shots == nullptr) {
+        std::fprintf(stderr, "usage: dm-shotgen OUTDIR [93-10 | 93-11]\n");
         return 2;
     }
     const std::filesystem::path dir = argv[1];
     try {
         std::filesystem::create_directories(dir);
         int failures = 0;
-        for (const shotgen::ShotEntry& entry : shotgen::Shots()) {
+        for (const shotgen::ShotEntry& entry : *shots) {
             const std::filesystem::path path = dir / shotgen::ShotFileName(entry.number);
             std::vector<uint8_t> bytes;
             try {

@@ -42,5 +42,8 @@ void PaintRallyGravel(Image& img, Palette& pal);
 void PaintRallySnow(Image& img, Palette& pal);
 void PaintGolfTee(Image& img, Palette& pal);
 void PaintGolfMap(Image& img, Palette& pal);
+// Issue 93-11 (november.cpp)
+void PaintGreywaterPeriscope(Image& img, Palette& pal);
+void PaintTincanCavern(Image& img, Palette& pal);
 
 } // namespace shotgen

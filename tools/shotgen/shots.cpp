@@ -43,6 +43,20 @@ const std::vector<ShotEntry>& Shots() {
     return kShots;
 }
 
+const std::vector<ShotEntry>& NovemberShots() {
+    static const std::vector<ShotEntry> kShots = {
+        {1, "Greywater Hunter", 320, 200, 256, true, PaintGreywaterPeriscope},
+        {2, "Tincan Thruster", 320, 200, 64, false, PaintTincanCavern},
+    };
+    return kShots;
+}
+
+const std::vector<ShotEntry>* IssueShots(std::string_view number) {
+    if (number == "93-10") return &Shots();
+    if (number == "93-11") return &NovemberShots();
+    return nullptr;
+}
+
 std::vector<uint8_t> RenderShot(const ShotEntry& entry) {
     Image img(entry.width, entry.height);
     Palette pal(entry.colours);

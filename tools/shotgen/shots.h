@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "raster.h"
@@ -25,6 +26,11 @@ struct ShotEntry {
 constexpr size_t kMaxShotBytes = 64000;
 
 const std::vector<ShotEntry>& Shots();
+// The shots of issue 93-11 (data/issue-93-11/shots/), numbered from 1 in that issue.
+const std::vector<ShotEntry>& NovemberShots();
+// The shots of an issue by its number: "93-10" (the default issue, `Shots`) or "93-11";
+// nullptr for any other.
+const std::vector<ShotEntry>* IssueShots(std::string_view number);
 
 // The GIF file of one shot, painted afresh.
 std::vector<uint8_t> RenderShot(const ShotEntry& entry);
