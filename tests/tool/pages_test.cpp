@@ -224,6 +224,7 @@ struct BreakCase {
     std::vector<std::string> lines;
     bool finalNewline;
     std::vector<std::pair<int, std::string>> warnings; // the source line, the message
+    std::pair<std::string, std::string> header{};      // a review's header line and its replacement
 };
 
 std::vector<BreakCase> BreakCases() {
@@ -342,6 +343,14 @@ std::vector<BreakCase> BreakCases() {
          {{49,
            "'Review Time' at the foot of page 2 of 3 and 'Reviewed By' alone at the head of page 3: the two "
            "lines the review page puts after the text are split"}}},
+        {"the trailer split, without a review time (its line has only the label)",
+         kAlpha,
+         review(20, {}),
+         false,
+         {{49,
+           "'Review Time' at the foot of page 2 of 3 and 'Reviewed By' alone at the head of page 3: the two "
+           "lines the review page puts after the text are split"}},
+         {"review-time: 6 hours", "review-time:"}},
         {"a review text that leaves the trailer's blank line at the foot", kAlpha, review(21, {}), false, {}},
         {"a review text of 19 lines: one page of text", kAlpha, review(19, {}), false, {}},
         {"an orphan in a review",
@@ -370,7 +379,13 @@ TEST(DiskmagToolCheck, PageBreakWarnings) {
         TempDir temp;
         const fs::path dir = CopyFixture(temp);
         const std::string file = c.file;
-        WriteFile(dir / file, file == kAlpha ? AlphaWithText(dir, c.lines) : Joined(c.lines, c.finalNewline));
+        std::string source = file == kAlpha ? AlphaWithText(dir, c.lines) : Joined(c.lines, c.finalNewline);
+        if (!c.header.first.empty()) {
+            const size_t at = source.find(c.header.first + "\n");
+            ASSERT_NE(at, std::string::npos) << c.header.first;
+            source.replace(at, c.header.first.size(), c.header.second);
+        }
+        WriteFile(dir / file, source);
         std::vector<std::string> expected;
         for (const auto& [line, message] : c.warnings)
             expected.push_back((dir / file).string() + ":" + std::to_string(line) + ": warning: " + message);
