@@ -62,19 +62,6 @@ std::string ReviewFileName(std::string_view title) {
     return name + ".REV";
 }
 
-std::string WithoutCodes(std::string_view line) {
-    std::string out;
-    for (size_t i = 0; i < line.size(); ++i) {
-        const auto c = static_cast<uint8_t>(line[i]);
-        // A code byte last in a cut review line goes alone: quirk(review-cut-splits-code).
-        if (c == kColourCode || c == kFontCode)
-            ++i; // the code's argument goes with it
-        else
-            out += line[i];
-    }
-    return out;
-}
-
 void ExtractReview() {
     const std::string name = ReviewFileName(FieldText(RecordBuffer.title));
     pc::DosFile file;

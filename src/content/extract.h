@@ -9,9 +9,6 @@
 // above 127 are written as the UTF-8 form of their code page 437 character.
 std::string ReviewFileName(std::string_view title);
 
-// A display line without its inline codes (each 0xFA or 0xFB with the byte after it).
-std::string WithoutCodes(std::string_view line);
-
 // Writes lines 1..lineCount of the viewer's buffer without codes, each ended by CR LF, to the
 // review's file (an existing one is overwritten), then gives the two-tone signal.
 void ExtractReview();

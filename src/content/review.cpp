@@ -1,8 +1,6 @@
 #include "content/review.h"
 
 #include "content/releases.h"
-#include "core/codes.h"
-#include "core/format.h"
 #include "core/grouptally.h"
 #include "core/shared.h"
 #include "core/tables.h"
@@ -11,47 +9,35 @@
 #include "platform/halt.h"
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
-// The two bytes of a colour code, then text.
-std::string Colour(char digit, std::string_view text = {}) {
-    return WithCode(kColourCode, digit, text);
-}
-
-// A data-sheet line: the label in colour 1, the value in colour 4.
-std::string Field(std::string_view label, std::string_view value) {
-    return Colour('1', label) + Colour('4', value);
-}
-
-void SetLine(unsigned n, const std::string& text) {
-    ViewerLines.line[n].Assign(text);
-}
-
-// The data sheet of the record in the shared buffer, lines 1..22. String fields go through
+// What the data sheet shows of the record in the shared buffer. String fields go through
 // FieldText, group and game type through the table lookups, so that no value of a changed
 // index reads past a field or a table.
-void FillDataSheet(const ReleaseRecord& r) {
+DataSheetValues SheetOf(const ReleaseRecord& r) {
     const uint8_t gameType = RecordGameType(r);
     const uint8_t group = RecordGroup(r);
-    SetLine(1, Field("Game Type     :", gameType > 0 ? GameTypeName(gameType) : FieldText(r.gameTypeText)));
-    SetLine(2, Field("File Name     :", FieldText(r.fileName)));
-    SetLine(3, Field("Group         :", group > 0 ? GroupCode(group) : FieldText(r.groupText)));
-    SetLine(4, Field("Date Released :", FieldText(r.releaseDate)));
-    SetLine(5, Field("Distributed by:", FieldText(r.distributor)));
-    SetLine(6, Field("Installed Size:", FormatThousands(r.installedSize) + " bytes"));
-    SetLine(7, Field("Zip Size      :", FormatThousands(r.zipSize) + " bytes"));
-    SetLine(8, Field("# of Disks    :", FormatNumber(r.diskCount)));
-    SetLine(11, Colour('1', "Installation  :"));
-    SetLine(12, Colour('4', FieldText(r.installNote1)));
-    SetLine(13, Colour('4', FieldText(r.installNote2)));
-    SetLine(16, Field("Sound :", FieldText(r.soundSupport)));
-    SetLine(17, Field("Video :", FieldText(r.videoSupport)));
-    SetLine(18, Field("Docs  :", FieldText(r.docs)));
-    SetLine(19, Field("Cheats:", FieldText(r.cheats)));
-    SetLine(21, Field("Game Score:", FormatScore(ReleaseScore(r))));
-    SetLine(22, "  " + Field("[Bonus  :", FormatNumber(r.bonus)) + "   " +
-                    Field("Penalty:", FormatNumber(r.penalty)) + Colour('1', "]"));
+    DataSheetValues v;
+    v.gameType = gameType > 0 ? GameTypeName(gameType) : FieldText(r.gameTypeText);
+    v.fileName = FieldText(r.fileName);
+    v.group = group > 0 ? GroupCode(group) : FieldText(r.groupText);
+    v.releaseDate = FieldText(r.releaseDate);
+    v.distributor = FieldText(r.distributor);
+    v.installedSize = r.installedSize;
+    v.zipSize = r.zipSize;
+    v.diskCount = r.diskCount;
+    v.installNote1 = FieldText(r.installNote1);
+    v.installNote2 = FieldText(r.installNote2);
+    v.soundSupport = FieldText(r.soundSupport);
+    v.videoSupport = FieldText(r.videoSupport);
+    v.docs = FieldText(r.docs);
+    v.cheats = FieldText(r.cheats);
+    v.score = ReleaseScore(r);
+    v.bonus = r.bonus;
+    v.penalty = r.penalty;
+    return v;
 }
 
 // Reads lines textStart .. textStart + count - 1 of "REZUDURU.TXT" in one block read. The file
@@ -90,22 +76,18 @@ std::string_view TrimFixedLine(const uint8_t* line) {
 void BuildReviewPage(uint8_t n) {
     ReadRecord(n);
     const ReleaseRecord& r = RecordBuffer;
-    FillDataSheet(r);
-    ViewerLines.lineCount = 22;
 
     // At most the first 100 lines: quirk(review-text-gone-error-100).
     const uint8_t count = r.textLineCount < kMaxReviewTextLines ? r.textLineCount : kMaxReviewTextLines;
     static uint8_t text[kMaxReviewTextLines * kTextLineSize];
     ReadReviewText(r.textStart, count, text);
+    std::vector<std::string_view> lines;
     for (unsigned k = 0; k < count; ++k)
-        SetLine(++ViewerLines.lineCount, Colour('4', TrimFixedLine(text + k * kTextLineSize)));
+        lines.push_back(TrimFixedLine(text + k * kTextLineSize));
 
-    ViewerLines.lineCount = static_cast<uint8_t>(ViewerLines.lineCount + 2);
-    SetLine(ViewerLines.lineCount, Field("Review Time: ", FieldText(r.reviewTime)));
-    ++ViewerLines.lineCount;
-    SetLine(ViewerLines.lineCount, Field("Reviewed By: ", WithCode(kFontCode, '5', FieldText(r.reviewer))));
-
-    // The cut counts code bytes and may part a code from its argument: quirk(review-cut-splits-code).
-    for (unsigned i = 1; i <= ViewerLines.lineCount; ++i)
-        if (ViewerLines.line[i].len > kReviewLineWidth) ViewerLines.line[i].len = kReviewLineWidth;
+    const std::vector<std::string> page =
+        ReviewPageLines(SheetOf(r), lines, FieldText(r.reviewTime), FieldText(r.reviewer));
+    for (size_t i = 0; i < page.size(); ++i)
+        ViewerLines.line[i + 1].Assign(page[i]);
+    ViewerLines.lineCount = static_cast<uint8_t>(page.size());
 }

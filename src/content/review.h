@@ -1,14 +1,10 @@
-// The review page of a release: its data sheet, score, review text and trailer as display lines.
+// The review page of a release: its data sheet, score, review text and trailer as display lines
+// (laid out by ReviewPageLines).
 #pragma once
+#include "core/pagelayout.h"
 #include "core/record.h"
 #include <cstdint>
 #include <string_view>
-
-// Review lines read from "REZUDURU.TXT": the line buffer's 125 lines hold the 22 of the data
-// sheet, 100 of text and the 3 of the trailer. A record asking for more gets its first 100.
-constexpr uint8_t kMaxReviewTextLines = 100;
-// Every line of a review page is cut to this many bytes, inline codes included.
-constexpr unsigned kReviewLineWidth = 39;
 
 // The text of one fixed line of "REZUDURU.TXT" (kTextLineSize bytes): up to its last byte that
 // is neither NUL nor a space. NULs before that stay.

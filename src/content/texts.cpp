@@ -5,6 +5,8 @@
 #include "embedded/blobs.h"
 #include "stats/charts.h"
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -34,19 +36,10 @@ void ResetTextWork() {
 }
 
 void SplitTextLines(std::string_view text) {
-    ViewerLines.lineCount = 1;
-    for (const char ch : text) {
-        const auto c = static_cast<uint8_t>(ch);
-        if (c == 10) continue;
-        if (c == 13) {
-            // Lines after the 125th are dropped: quirk(embedded-text-125-lines).
-            if (ViewerLines.lineCount == kViewerLineSlots) break;
-            ++ViewerLines.lineCount;
-            continue;
-        }
-        auto& line = ViewerLines.line[ViewerLines.lineCount];
-        if (line.len < kViewerLineCapacity) line.data[line.len++] = c;
-    }
+    const std::vector<std::string> lines = SplitDisplayLines(text);
+    for (size_t i = 0; i < lines.size(); ++i)
+        ViewerLines.line[i + 1].Assign(lines[i]);
+    ViewerLines.lineCount = static_cast<uint8_t>(lines.size());
 }
 
 void LoadContent(ContentId id) {
@@ -66,12 +59,12 @@ void LoadContent(ContentId id) {
     else
         LoadEmbeddedText(id);
 
-    ViewerLines.pageSize = 22;
+    ViewerLines.pageSize = kReviewPageSize;
     if (review || chart) return;
 
     // A text, or an id no menu produces (an empty text): not a review, so no title, no screen
     // shots and no extraction. quirk(unknown-content-id)
-    ViewerLines.pageSize = 27;
+    ViewerLines.pageSize = kTextPageSize;
     BlockFill(&RecordBuffer, static_cast<uint16_t>(sizeof RecordBuffer), 0);
     SplitTextLines(WorkText());
 }

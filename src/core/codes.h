@@ -12,6 +12,9 @@ constexpr uint8_t kFontCode = 0xFB;
 
 // text preceded by one code pair: code (kColourCode or kFontCode), then its argument.
 std::string WithCode(uint8_t code, char argument, std::string_view text);
+// A display line without its inline codes (each 0xFA or 0xFB with the byte after it), as the
+// extraction writes it and the editor's tool shows it.
+std::string WithoutCodes(std::string_view line);
 
 // Key codes as the loops form them: an ordinary key gives its character in upper case, an
 // extended key (a zero byte, then the scan code) gives the scan code + 255.

@@ -1,6 +1,7 @@
 // What the paged viewer shows: the content ids and the buffer of display lines that the review
 // page, the embedded texts and the ranking charts fill.
 #pragma once
+#include "core/pagelayout.h"
 #include "core/pstring.h"
 #include "core/record.h"
 #include <cstdint>
@@ -12,12 +13,9 @@ constexpr ContentId kLastReviewId = kMaxRecordNumber;
 constexpr ContentId kChartsBySizeId = 160, kChartsByScoreId = 161;
 constexpr ContentId kFirstTextId = 200, kLastTextId = 212;
 
-constexpr uint8_t kViewerLineSlots = 125;    // lines 1..125
-constexpr unsigned kViewerLineCapacity = 60; // bytes of a line, inline codes included
-
 struct ViewerLineBuffer {
     PString<kViewerLineCapacity> line[kViewerLineSlots + 1]; // index 0 unused
     uint8_t lineCount;                                       // lines in use, 0..125
-    uint8_t pageSize; // lines a page: 22 for reviews and charts, 27 for texts
+    uint8_t pageSize;                                        // lines a page: kReviewPageSize or kTextPageSize
 };
 extern ViewerLineBuffer ViewerLines;

@@ -4,6 +4,7 @@
 
 #include "content/extract.h"
 #include "content/review.h"
+#include "core/codes.h"
 #include "viewer_fixture.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // diskmag-tool: checks the issue's editable sources and packs them into the program's byte images.
 #include "cmd_implode.h"
 #include "cmd_new.h"
+#include "cmd_pages.h"
 #include "cmd_shots.h"
 #include "embed.h"
 #include "images.h"
@@ -19,6 +20,9 @@ void PrintUsage(std::ostream& out) {
            "  diskmag-tool pack-tables DIR OUT      check and write only the table images (groups,\n"
            "                                        priors, labels, ticker) from groups.txt, menus.txt\n"
            "                                        and ticker.txt\n"
+           "  diskmag-tool pages DIR [ID]           print how the viewer pages a review or a text: ID is\n"
+           "                                        a release file's NN or a text id 200..212; without\n"
+           "                                        ID, every review and every text\n"
            "  diskmag-tool embed-tables OUT FILE    write the C++ source of the tables packed in OUT\n"
            "  diskmag-tool implode [--large-window] [--literal-tree] IN OUT\n"
            "                                        compress IN into the blob OUT (flag word, stream)\n"
@@ -67,6 +71,7 @@ int Run(int argc, char** argv) {
     if (command == "explode") return tool::ExplodeCommand(argc - 2, argv + 2);
     if (command == "archive") return tool::ArchiveCommand(argc - 2, argv + 2);
     if (command == "gif") return tool::GifCommand(argc - 2, argv + 2);
+    if (command == "pages") return tool::PagesCommand(argc - 2, argv + 2);
     if (command == "check" && argc == 3) {
         tool::Issue issue;
         if (!Load(argv[2], tool::Scope::All, issue)) return 1;

@@ -1,4 +1,5 @@
 #include "sources.h"
+#include "breaks.h"
 #include "core/format.h"
 #include "core/score.h"
 #include "encode.h"
@@ -1135,6 +1136,7 @@ Issue LoadIssue(const std::string& dirArg, Scope scope, Diagnostics& diags) {
         CheckCumulativeTotals(issue, diags);
         CheckReleaseList(issue, diags);
         CheckScoringExamples(issue, diags);
+        if (diags.ErrorCount() == 0) CheckPageBreaks(issue, diags);
     }
     return issue;
 }

@@ -1,6 +1,7 @@
 // The issue's sources (data/issue/) read into the values the byte images are made of.
 #pragma once
 #include "core/names.h"
+#include "core/pagelayout.h"
 #include "diagnostics.h"
 #include <array>
 #include <cstdint>
@@ -10,20 +11,20 @@
 namespace tool {
 
 // Limits of the program that the sources must keep.
-inline constexpr int kMaxRecords = 151;     // record numbers 0..150 are review ids
-inline constexpr int kMaxPerSubmenu = 30;   // releases per group or game type
-inline constexpr int kMaxReviewLines = 100; // 22 data lines + 100 + 3 = 125 display lines
-inline constexpr int kReviewLineBytes = 37; // code 4 + text, cut at 39 bytes
-inline constexpr int kFixedLineBytes = 60;  // one line of REZUDURU.TXT
+inline constexpr int kMaxRecords = 151;                       // record numbers 0..150 are review ids
+inline constexpr int kMaxPerSubmenu = 30;                     // releases per group or game type
+inline constexpr int kMaxReviewLines = kMaxReviewTextLines;   // 22 data lines + 100 + 3 = 125 display lines
+inline constexpr int kReviewLineBytes = kReviewLineWidth - 2; // code 4 + text, cut at 39 bytes
+inline constexpr int kFixedLineBytes = 60;                    // one line of REZUDURU.TXT
 // The program carries REZUDURU.TXT as two imploded parts, split at byte 64,000; each part's
 // decoded size is a 16-bit field of its blob, so the second holds at most 65,535 bytes.
 inline constexpr int kTextFirstPartBytes = 64000;
 inline constexpr int kTextPartMaxBytes = 65535;
 inline constexpr int kReviewTextMaxBytes = kTextFirstPartBytes + kTextPartMaxBytes; // 129,535
 inline constexpr int kReviewTextMaxLines = kReviewTextMaxBytes / kFixedLineBytes;   // 2,158
-inline constexpr int kTextLineBytes = 60;   // a display line of an embedded text
+inline constexpr int kTextLineBytes = kViewerLineCapacity; // a display line of an embedded text
 inline constexpr int kTextLineVisible = 43; // 8-pixel characters from x 10 on a 360-pixel screen
-inline constexpr int kTextMaxCarriageReturns = 124;
+inline constexpr int kTextMaxCarriageReturns = kViewerLineSlots - 1;
 inline constexpr int kTextMaxBytes = 4999;
 inline constexpr int kFirstTextId = 200;
 inline constexpr int kLastTextId = 212;
