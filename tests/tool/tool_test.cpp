@@ -1027,6 +1027,45 @@ TEST(DiskmagToolCheck, MenuOversightsAreWarnings) {
     }
 }
 
+// A submenu holds 30 releases, but its list shows fewer whole: a group's (above its statistics
+// panel) 12 before its title leaves the screen, the others 21 before the Quit/Back button. Copies
+// of alpha (group 1, game type 7) or of beta (group 0, game type 0) bring the fixture there.
+TEST(DiskmagToolCheck, ReleaseListsLongerThanTheScreenAreWarnings) {
+    const struct {
+        const char* copy;
+        int last; // the copies are 03 .. last
+        const char* where;
+        const char* fragment; // nullptr: no warning
+    } cases[] = {
+        {kAlpha, 13, nullptr, nullptr},
+        {kAlpha, 14, "releases/14-copy.txt:5", "group 1 has 13 releases with this one: between its title"},
+        {kBeta, 22, nullptr, nullptr},
+        {kBeta, 23, "releases/23-copy.txt:5", "group 0 has 22 releases with this one: a release list"},
+        {kBeta, 23, "releases/23-copy.txt:11", "game type 0 has 22 releases with this one"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.copy) + " to " + std::to_string(c.last));
+        TempDir temp;
+        const fs::path dir = CopyFixture(temp);
+        std::string release = ReadFile(dir / c.copy);
+        if (const size_t shots = release.find("first-shot: 1\nshot-count: 2"); shots != std::string::npos)
+            release.replace(shots, 27, "first-shot: 0\nshot-count: 0"); // no shot shared by two releases
+        for (int n = 3; n <= c.last; ++n) {
+            char name[32];
+            std::snprintf(name, sizeof name, "releases/%02d-copy.txt", n);
+            WriteFile(dir / name, release);
+        }
+        const ToolRun run = RunTool("check " + dir.string());
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        if (!c.fragment)
+            EXPECT_EQ(run.output.find("warning"), std::string::npos) << run.output;
+        else
+            EXPECT_NE(run.output.find(dir.string() + "/" + c.where + ": warning: " + c.fragment),
+                      std::string::npos)
+                << run.output;
+    }
+}
+
 // REZUDURU.TXT goes into the program as 64,000 bytes and a second part of at most 65,535 (a
 // 16-bit decoded size): 2,158 review lines across all release files. Copies of the beta release
 // with full reviews (100 lines each) bring the fixture's 7 lines to the limit and one beyond.
@@ -1056,8 +1095,14 @@ TEST(DiskmagToolCheck, ReviewTextBeyondTheTwoStoredPartsNamesTheLineThatCrosses)
             EXPECT_NE(run.output.find(where + "review line 2159 of the issue"), std::string::npos)
                 << run.output;
             EXPECT_NE(run.output.find("at most 2,158 review lines"), std::string::npos) << run.output;
-            EXPECT_EQ(Lines(run.output).size(), 3u) << "one error, the count, nothing written:\n"
-                                                    << run.output;
+            // (The 24 releases of group 0 and game type 0 are also warned about, as lists too long.)
+            const std::vector<std::string> lines = Lines(run.output);
+            EXPECT_EQ(std::count_if(
+                          lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find(": warning: ") == std::string::npos; }),
+                      3)
+                << "one error, the count, nothing written:\n"
+                << run.output;
         } else {
             EXPECT_EQ(run.exitCode, 0) << run.output;
             EXPECT_EQ(ReadFile(temp.Path() / "out/REZUDURU.TXT").size(), 129480u);

@@ -1039,14 +1039,28 @@ void LoadReleases(const std::string& dir, Issue& issue, Diagnostics& diags) {
         Release r = ParseRelease(f.path, file, header, diags);
         r.number = f.number;
         const auto lineOf = [&](const char* key) { return header.count(key) ? header[key].line : 0; };
-        if (header.count("group") && ++perGroup[r.group] == kMaxPerSubmenu + 1)
-            diags.Error({f.path, lineOf("group")},
-                        "group " + std::to_string(r.group) +
-                            " has more than 30 releases; its submenu holds at most 30");
-        if (header.count("game-type") && ++perType[r.gameType] == kMaxPerSubmenu + 1)
-            diags.Error({f.path, lineOf("game-type")},
-                        "game type " + std::to_string(r.gameType) +
-                            " has more than 30 releases; its submenu holds at most 30");
+        // A submenu holds 30 releases; its list shows fewer whole (core/issuelayout.h).
+        static_assert(kGroupMenuItemsShown == 12 && kMenuItemsShownTitled == 21, "the messages below");
+        const auto count = [&](int& releases, const std::string& what, int shown, const std::string& why,
+                               const Where& at) {
+            if (++releases == shown + 1)
+                diags.Warning(at,
+                              what + " has " + std::to_string(releases) + " releases with this one: " + why);
+            if (releases == kMaxPerSubmenu + 1)
+                diags.Error(at, what + " has more than 30 releases; its submenu holds at most 30");
+        };
+        if (header.count("group"))
+            count(perGroup[r.group], "group " + std::to_string(r.group),
+                  r.group > 0 ? kGroupMenuItemsShown : kMenuItemsShownTitled,
+                  r.group > 0
+                      ? "between its title and its statistics panel a group's list shows 12, and from the "
+                        "13th on the title leaves the top of the screen"
+                      : "a release list under its title shows 21 before it reaches the Quit/Back button",
+                  {f.path, lineOf("group")});
+        if (header.count("game-type"))
+            count(perType[r.gameType], "game type " + std::to_string(r.gameType), kMenuItemsShownTitled,
+                  "a release list under its title shows 21 before it reaches the Quit/Back button",
+                  {f.path, lineOf("game-type")});
         // The statistics panel sums the zip sizes of a listed group's releases in 32 bits.
         if (header.count("group") && header.count("zip-size") && r.group > 0) {
             const long long before = groupBytes[r.group];
