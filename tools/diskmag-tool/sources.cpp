@@ -389,10 +389,10 @@ bool ParseItem(const std::vector<Word>& words, const std::function<Where(size_t)
 
 void LoadMenus(const std::string& dir, Issue& issue, Diagnostics& diags) {
     const std::string path = dir + "/menus.txt";
-    issue.menusFile = path;
     const SourceFile file =
         ReadSource(path, diags, "the static menus 1..6, each a line 'menu N NAME: Title' and its items");
     if (!file.found) return;
+    issue.menusFile = path;
     Menu ignored; // a menu given twice: its items are read for their own faults only
     Menu* current = nullptr;
     std::map<std::string, int> names;         // of the menus
@@ -582,7 +582,7 @@ void LoadMenus(const std::string& dir, Issue& issue, Diagnostics& diags) {
 }
 
 // The menu items against the rest of the issue: the texts they open, the screen shots and the
-// advertisement pictures they show; and every text a menu opens.
+// advertisement pictures they show; and every text a menu opens. Nothing without menus.txt.
 void CheckMenuReferences(const std::string& dir, Issue& issue, Diagnostics& diags) {
     if (issue.menusFile.empty()) return;
     const auto reached = ReachedMenus(issue);

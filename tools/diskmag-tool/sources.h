@@ -101,7 +101,7 @@ struct Issue {
     std::array<Text, kTextIdCount> texts;            // index id - 200; id 0: no text of that id
     std::array<std::string, kTextIdCount> textFiles; // the file of each text id, read or not
     std::array<Group, kGroupCount + 1> groups;
-    std::string menusFile;                        // menus.txt, as named in messages
+    std::string menusFile;                        // menus.txt as named in messages; empty: not read
     std::array<Menu, kStaticMenuCount + 1> menus; // 1..6
     std::vector<StoreListing> storeOrder;         // in the order of menus.txt
     // Where the pack puts the texts: the ids of each store, in entry order.
