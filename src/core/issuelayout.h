@@ -21,11 +21,11 @@ static_assert(kStaticMenuCount < kMenuByGroup && kMenuMain <= kStaticMenuCount &
 constexpr uint8_t kMenuItemsShownTitled = 21;
 constexpr uint8_t kMenuItemsShown = 23;
 constexpr uint8_t kMenuSelectableItems = kMenuItemSlots - 1;
+static_assert(kMenuItemsShown <= kMenuSelectableItems);
 // A group's release list (menus 10..19, sorted by group) stands 90 pixels higher, for the group's
 // statistics panel below it: from 13 releases on its title leaves the top of the screen. Other
 // release lists are placed as the static menus are; every one holds up to 30 (kReleasesPerMenu).
 constexpr uint8_t kGroupMenuItemsShown = 12;
-static_assert(kMenuItemsShown <= kMenuSelectableItems);
 
 // The program carries two advertisement pictures, shown by an item's argument 1 or 2.
 constexpr uint8_t kAdvertisementCount = 2;
