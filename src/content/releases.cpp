@@ -70,7 +70,8 @@ void BuildReleaseMenus(uint8_t sortType) {
     // Entries 1..named of the sort menu are the groups or the game types; named + 1 is "Other".
     const uint8_t named = byGroup ? kGroupCount : kGameTypeCount;
 
-    MenuTable[kMenuMain][1]->argument = ReviewsMenuBySort[byGroup ? 1 : 2];
+    if (MenuItem* reviews = MenuItemAt(ReviewsItem.menu, ReviewsItem.item))
+        reviews->argument = ReviewsMenuBySort[byGroup ? 1 : 2];
     // From menu 9, which no item leads to: quirk(menu-9-unreachable).
     for (uint8_t m = kMenuReleaseBase; m <= kMenuLastRelease; ++m)
         MenuState[m].itemCount = 0;

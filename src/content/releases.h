@@ -14,7 +14,8 @@ uint8_t RecordGameType(const ReleaseRecord& r);
 void ReadRecord(uint8_t n);
 
 // Rebuilds the release submenus 9..27 and the group tallies from the index, sorted by group
-// (sortType 1) or by game type (2).
+// (sortType 1) or by game type (2), and points the "Reviews" item (ReviewsItem) at the
+// sort menu of that sort.
 void BuildReleaseMenus(uint8_t sortType);
 
 // The label of a release item: the screen-shot marker (character 7, or a space), then the title.

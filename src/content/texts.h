@@ -1,21 +1,22 @@
 // What the viewer shows for a content id: a review, the ranking charts or an embedded text, as
 // the display lines of the viewer's buffer.
 #pragma once
+#include "core/issuelayout.h"
 #include "core/viewerlines.h"
 #include <cstdint>
 #include <string_view>
 
 // The work buffer a text is copied into before it is split: 5,000 bytes, of which a text
 // uses at most 4,999.
-constexpr uint16_t kTextWorkSize = 5000;
+constexpr uint16_t kTextWorkSize = kTextMaxBytes + 1;
 
 // Fills the viewer's buffer, lineCount and pageSize for id, and leaves the shared record
 // buffer holding the review's record (0..150), with an empty title (the charts) or all zero
 // (the texts). Ids that no menu produces give an empty text page.
 void LoadContent(ContentId id);
 
-// Copies embedded text id (200..212) into the work buffer; the work length is its length.
-// Any other id leaves the work empty.
+// Copies the issue's embedded text id (one of kFirstTextId..kLastTextId) into the work buffer; the
+// work length is its length. An id the issue has no text of leaves the work empty.
 void LoadEmbeddedText(uint8_t id);
 // The text now in the work buffer (tests).
 std::string_view WorkText();

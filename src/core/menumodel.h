@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
-constexpr uint8_t kMenuCount = 27;     // menus 1..27
-constexpr uint8_t kMenuItemSlots = 30; // items 1..30 of a menu
+constexpr uint8_t kMenuCount = 27;        // menus 1..27
+constexpr uint8_t kMenuItemSlots = 30;    // items 1..30 of a menu
+constexpr uint8_t kMenuTextCapacity = 40; // bytes of a menu's title and of an item's label
 
 // The menus by number.
 enum : uint8_t {
@@ -43,7 +44,7 @@ enum : uint8_t {
 enum : uint8_t { kMusicSoundBlaster = 1, kMusicSoundSource = 2, kMusicSpeaker = 3, kMusicNone = 4 };
 
 struct MenuItem {
-    PString<40> label; // may carry colour codes
+    PString<kMenuTextCapacity> label; // may carry colour codes
     uint8_t kind;
     uint8_t argument;
 };
@@ -51,7 +52,7 @@ static_assert(sizeof(MenuItem) == 43);
 
 // One record per menu; record d is also slot d of the menu stack (its return menu).
 struct MenuRecord {
-    PString<40> title; // empty: no title
+    PString<kMenuTextCapacity> title; // empty: no title
     uint8_t itemCount;
     uint8_t returnMenu;
     uint8_t selection; // hot-area number last selected; 255 = never shown

@@ -1,24 +1,9 @@
 #include "embedded/blobs.h"
 
 #include "embedded/explode.h"
+#include "embedded/textplaces.h"
 #include "platform/dosfile.h"
 #include "platform/halt.h"
-
-namespace {
-
-struct TextPlace {
-    uint8_t store;    // 1 or 2
-    uint8_t position; // entry number within the store, from 1
-};
-
-// Texts 200..212 by id.
-constexpr TextPlace kTextPlaces[13] = {
-    {1, 1}, {1, 3}, {1, 2}, {1, 6}, {1, 4}, {1, 5}, // 200..205
-    {2, 3}, {2, 6}, {2, 2}, {2, 5}, {2, 1}, {2, 4}, // 206..211
-    {2, 7},                                         // 212
-};
-
-} // namespace
 
 uint16_t DecodedSize(const EmbeddedBlob& blob) {
     return blob.decodedSize;
@@ -34,8 +19,9 @@ void DecodeInto(const EmbeddedBlob& blob, uint8_t* destination) {
 }
 
 bool EmbeddedTextEntry(uint8_t id, const uint8_t*& text, uint16_t& length) {
-    if (id < 200 || id > 212) return false;
-    const TextPlace place = kTextPlaces[id - 200];
+    if (id < kFirstTextId || id > kLastTextId) return false;
+    const TextPlace place = kTextPlaces[id - kFirstTextId];
+    if (place.store == 0) return false;
     const uint8_t* store = place.store == 1 ? EmbeddedTextStore1 : EmbeddedTextStore2;
     const uint32_t size = place.store == 1 ? EmbeddedTextStore1Size : EmbeddedTextStore2Size;
 

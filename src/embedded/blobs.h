@@ -35,6 +35,6 @@ extern const uint16_t EmbeddedTextStore1Size;
 extern const uint8_t EmbeddedTextStore2[];
 extern const uint16_t EmbeddedTextStore2Size;
 
-// Texts 200..212: their bytes (inline colour codes included) and length. False for any
-// other id, or when the store does not hold the entry whole.
+// The issue's texts by id (embedded/textplaces.h): their bytes (inline colour codes included) and
+// length. False for an id the issue has no text of, or when the store does not hold the entry whole.
 bool EmbeddedTextEntry(uint8_t id, const uint8_t*& text, uint16_t& length);

@@ -1,5 +1,6 @@
 #include "menus/list.h"
 #include "core/codes.h"
+#include "core/issuelayout.h"
 #include "core/menumodel.h"
 #include "core/shared.h"
 #include "screen/pointer.h"
@@ -9,6 +10,9 @@
 #include "stats/tally.h"
 #include <algorithm>
 #include <string>
+
+// The menus give every item a hot area after the exit button's.
+static_assert(kMenuSelectableItems == kHotAreaSlots - 1);
 
 namespace {
 

@@ -3,8 +3,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/issuedata.h"
+#include "embedded/textplaces.h"
 
 namespace {
 
@@ -34,16 +36,83 @@ TEST(EmbeddedTables, PriorsAreExact) {
     }
 }
 
-TEST(EmbeddedTables, LabelsAndTickerAreCodePage437Bytes) {
-    EXPECT_EQ(AdvertisementLabels[1], std::string_view("\xFA"
-                                                       "3Red board"));
-    EXPECT_EQ(AdvertisementLabels[2], "Grey board");
-    EXPECT_EQ(OtherReviewLabels[1], "[1/2] \x9A"
-                                    "ber - A");
-    EXPECT_EQ(OtherReviewLabels[8], "1234567890123456789012345678901234567890");
+TEST(EmbeddedTables, TickerIsCodePage437Bytes) {
     const std::string one = "FIXTURE BBS \xF9 {c1} is no code here \xF9 (555) 010-0000 \xF9 ";
     EXPECT_EQ(TickerText, one + one + one);
     EXPECT_EQ(TickerText.size(), 162u);
+}
+
+// The fixture's menus.txt: menu 3 left out, menu 6 without a title, labels with a colour code, a
+// code page 437 letter and all 40 bytes.
+TEST(EmbeddedTables, StaticMenusKeepEveryItemInOrder) {
+    const struct {
+        int menu;
+        std::string_view title;
+        std::vector<StaticMenuItem> items;
+    } menus[] = {
+        {1,
+         "Main \"Menu\" \\ One",
+         {{"Reviews", 1, 0},
+          {"\xFA"
+           "3Red board",
+           1, 2},
+          {"Grey board", 1, 5},
+          {"Expansion", 4, 212},
+          {"Rankings", 1, 6},
+          {"Options", 6, 1}}},
+        {2,
+         "Notes",
+         {{"Notes", 4, 200},
+          {"List", 4, 201},
+          {"Programmer", 4, 202},
+          {"Disclaimer", 4, 203},
+          {"Policy", 4, 204},
+          {"Scores", 4, 205}}},
+        {3, "", {}},
+        {4, "Music", {{"Blaster", 2, 1}, {"Silence", 2, 4}}},
+        {5,
+         "Other",
+         {{"[1/2] \x9A"
+           "ber - A",
+           4, 206},
+          {"[2/2] \x9A"
+           "ber - A",
+           4, 207},
+          {"three", 4, 208},
+          {"four", 4, 209},
+          {"five", 4, 210},
+          {"six", 4, 211},
+          {"seven", 5, 28},
+          {"1234567890123456789012345678901234567890", 5, 29}}},
+        {6, "", {{"By size", 9, 0}, {"By score", 10, 0}}},
+    };
+    for (const auto& m : menus) {
+        SCOPED_TRACE("menu " + std::to_string(m.menu));
+        const StaticMenu& menu = StaticMenus[m.menu];
+        EXPECT_EQ(menu.title, m.title);
+        ASSERT_EQ(menu.itemCount, m.items.size());
+        EXPECT_EQ(menu.items == nullptr, m.items.empty());
+        for (size_t i = 0; i < m.items.size(); ++i) {
+            EXPECT_EQ(menu.items[i].label, m.items[i].label) << "item " << i + 1;
+            EXPECT_EQ(menu.items[i].kind, m.items[i].kind) << "item " << i + 1;
+            EXPECT_EQ(menu.items[i].argument, m.items[i].argument) << "item " << i + 1;
+        }
+    }
+    EXPECT_EQ(StaticMenus[0].itemCount, 0);
+    EXPECT_EQ(ReviewsItem.menu, 1);
+    EXPECT_EQ(ReviewsItem.item, 1);
+}
+
+TEST(EmbeddedTables, TextPlacesFollowTheStoreLines) {
+    EXPECT_EQ(kFirstTextId, 200);
+    EXPECT_EQ(kLastTextId, 212);
+    // store 1: 200 202 201 204 205 203; store 2: 210 208 206 211 209 207 212
+    const TextPlace places[13] = {{1, 1}, {1, 3}, {1, 2}, {1, 6}, {1, 4}, {1, 5}, {2, 3},
+                                  {2, 6}, {2, 2}, {2, 5}, {2, 1}, {2, 4}, {2, 7}};
+    for (int id = 200; id <= 212; ++id) {
+        EXPECT_EQ(kTextPlaces[id - 200].store, places[id - 200].store) << id;
+        EXPECT_EQ(kTextPlaces[id - 200].position, places[id - 200].position) << id;
+    }
 }
 
 } // namespace

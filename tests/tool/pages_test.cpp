@@ -171,17 +171,17 @@ TEST(DiskmagToolPages, BadArgumentsAndBrokenSources) {
         {"pages", 2, "usage: diskmag-tool pages DIR [ID]\n"},
         {"pages " + d + " 1 2", 2, "usage: diskmag-tool pages DIR [ID]\n"},
         {"pages " + d + " one", 2,
-         "pages: ID is a release file's number (the NN of releases/NN-name.txt) or a text id 200..212, not "
+         "pages: ID is a release file's number (the NN of releases/NN-name.txt) or a text id 200..255, not "
          "'one'\n"},
         {"pages " + d + " -1", 2,
-         "pages: ID is a release file's number (the NN of releases/NN-name.txt) or a text id 200..212, not "
+         "pages: ID is a release file's number (the NN of releases/NN-name.txt) or a text id 200..255, not "
          "'-1'\n"},
         {"pages " + d + " 3", 1,
-         d + ": no release file or text numbered 3 (the release files are 01..02, the texts 200..212)\n"},
+         d + ": no release file or text numbered 3 (the release files are 01..02; the texts 200..212)\n"},
         {"pages " + d + " 0", 1,
-         d + ": no release file or text numbered 0 (the release files are 01..02, the texts 200..212)\n"},
+         d + ": no release file or text numbered 0 (the release files are 01..02; the texts 200..212)\n"},
         {"pages " + d + " 213", 1,
-         d + ": no release file or text numbered 213 (the release files are 01..02, the texts 200..212)\n"},
+         d + ": no release file or text numbered 213 (the release files are 01..02; the texts 200..212)\n"},
         {"pages " + d + "/nothing 1", 1, d + "/nothing: error: the folder of issue sources is missing\n"},
         {"pages " + d + "/groups.txt", 1,
          d + "/groups.txt: error: this is a regular file, not a folder (the folder of issue sources goes "

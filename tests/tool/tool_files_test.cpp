@@ -39,7 +39,7 @@ using tool_test::WriteFile;
 
 // What a pack writes, in the order it writes them.
 const std::vector<std::string> kImages = {"REZUDURU.IDX", "REZUDURU.TXT", "TEXTS1.BIN", "TEXTS2.BIN",
-                                          "GROUPS.BIN",   "PRIORS.BIN",   "LABELS.BIN", "TICKER.BIN"};
+                                          "GROUPS.BIN",   "PRIORS.BIN",   "MENUS.BIN",  "TICKER.BIN"};
 
 std::vector<std::string> NamesIn(const fs::path& dir) {
     std::vector<std::string> names;
@@ -403,7 +403,7 @@ TEST(DiskmagToolPack, NamesThatAreNotRegularFilesAreRefusedBeforeAnythingIsWritt
     } cases[] = {
         {"a FIFO", "TEXTS1.BIN", [](const fs::path& p) { return mkfifo(p.c_str(), 0644) == 0; },
          fs::file_type::fifo},
-        {"a folder", "LABELS.BIN", [](const fs::path& p) { return fs::create_directory(p); },
+        {"a folder", "MENUS.BIN", [](const fs::path& p) { return fs::create_directory(p); },
          fs::file_type::directory},
         {"a socket", "TICKER.BIN",
          [](const fs::path& p) {
@@ -455,7 +455,7 @@ TEST(DiskmagToolPack, LinksAtTheImagesNamesAreReplacedNotWrittenThrough) {
          [](const fs::path& name, const fs::path& outside, const std::string&) {
              fs::create_symlink(outside, name);
          }},
-        {"a hard link to a file outside", "LABELS.BIN",
+        {"a hard link to a file outside", "MENUS.BIN",
          [](const fs::path& name, const fs::path& outside, const std::string&) {
              fs::create_hard_link(outside, name);
          }},

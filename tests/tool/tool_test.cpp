@@ -285,25 +285,72 @@ std::string ExpectedPriors() {
     return out;
 }
 
-std::string ExpectedLabels() {
-    const char* const labels[10] = {
-        "\xFA"
-        "3Red board",
-        "Grey board",
-        "[1/2] \x9A"
-        "ber - A",
-        "[2/2] \x9A"
-        "ber - A",
-        "three",
-        "four",
-        "five",
-        "six",
-        "seven",
-        "1234567890123456789012345678901234567890",
+// MENUS.BIN of the fixture: menus 1..6 of 1,332 bytes (a title of capacity 40, the item count,
+// 30 items of a label of capacity 40, the kind and the argument), then the store and the entry
+// number of each text id 200..255.
+std::string ExpectedMenus() {
+    struct Item {
+        std::string label;
+        int kind, argument;
     };
-    std::string out;
-    for (const char* l : labels)
-        out += LengthPrefixed(l, 40);
+    const struct {
+        int number;
+        std::string title;
+        std::vector<Item> items;
+    } menus[] = {
+        {1,
+         "Main \"Menu\" \\ One",
+         {{"Reviews", 1, 0},
+          {"\xFA"
+           "3Red board",
+           1, 2},
+          {"Grey board", 1, 5},
+          {"Expansion", 4, 212},
+          {"Rankings", 1, 6},
+          {"Options", 6, 1}}},
+        {2,
+         "Notes",
+         {{"Notes", 4, 200},
+          {"List", 4, 201},
+          {"Programmer", 4, 202},
+          {"Disclaimer", 4, 203},
+          {"Policy", 4, 204},
+          {"Scores", 4, 205}}},
+        {4, "Music", {{"Blaster", 2, 1}, {"Silence", 2, 4}}},
+        {5,
+         "Other",
+         {{"[1/2] \x9A"
+           "ber - A",
+           4, 206},
+          {"[2/2] \x9A"
+           "ber - A",
+           4, 207},
+          {"three", 4, 208},
+          {"four", 4, 209},
+          {"five", 4, 210},
+          {"six", 4, 211},
+          {"seven", 5, 28},
+          {"1234567890123456789012345678901234567890", 5, 29}}},
+        {6, "", {{"By size", 9, 0}, {"By score", 10, 0}}},
+    };
+    std::string out(6 * 1332 + 56 * 2, '\0');
+    for (const auto& m : menus) {
+        const size_t at = static_cast<size_t>(m.number - 1) * 1332;
+        out.replace(at, 41, LengthPrefixed(m.title, 40));
+        out[at + 41] = static_cast<char>(m.items.size());
+        for (size_t i = 0; i < m.items.size(); ++i) {
+            const size_t item = at + 42 + i * 43;
+            out.replace(item, 41, LengthPrefixed(m.items[i].label, 40));
+            out[item + 41] = static_cast<char>(m.items[i].kind);
+            out[item + 42] = static_cast<char>(m.items[i].argument);
+        }
+    }
+    const int stores[2][7] = {{200, 202, 201, 204, 205, 203}, {210, 208, 206, 211, 209, 207, 212}};
+    for (int s = 0; s < 2; ++s)
+        for (int k = 0; k < 7 && stores[s][k]; ++k) {
+            out[6 * 1332 + 2 * (stores[s][k] - 200)] = static_cast<char>(s + 1);
+            out[6 * 1332 + 2 * (stores[s][k] - 200) + 1] = static_cast<char>(k + 1);
+        }
     return out;
 }
 
@@ -342,7 +389,7 @@ TEST(DiskmagToolPack, ValidFixtureGivesExactImages) {
     ExpectSameBytes("TEXTS2.BIN", ReadFile(out / "TEXTS2.BIN"), second);
     ExpectSameBytes("GROUPS.BIN", ReadFile(out / "GROUPS.BIN"), ExpectedGroups());
     ExpectSameBytes("PRIORS.BIN", ReadFile(out / "PRIORS.BIN"), ExpectedPriors());
-    ExpectSameBytes("LABELS.BIN", ReadFile(out / "LABELS.BIN"), ExpectedLabels());
+    ExpectSameBytes("MENUS.BIN", ReadFile(out / "MENUS.BIN"), ExpectedMenus());
     ExpectSameBytes("TICKER.BIN", ReadFile(out / "TICKER.BIN"), ExpectedTicker());
 }
 
@@ -407,6 +454,10 @@ struct BrokenCase {
     const char* fragment; // part of the message
 };
 
+void Append(const fs::path& file, const std::string& line) {
+    WriteFile(file, ReadFile(file) + line + "\n");
+}
+
 std::string Repeat(const std::string& s, int n) {
     std::string out;
     for (int i = 0; i < n; ++i)
@@ -417,6 +468,8 @@ std::string Repeat(const std::string& s, int n) {
 const char* const kAlpha = "releases/01-alpha.txt";
 const char* const kBeta = "releases/02-beta.txt";
 const char* const kList = "texts/201-list.txt";
+const char* const kMenus = "menus.txt";
+const std::string kFixtureMenus = ReadFile(fs::path(FIXTURE_DIR) / "menus.txt");
 
 std::vector<BrokenCase> BrokenCases() {
     const auto line = [](const char* file, size_t n, std::vector<std::string> with) {
@@ -429,6 +482,26 @@ std::vector<BrokenCase> BrokenCases() {
         return [=](const fs::path& d) { WriteFile(d / file, text); };
     };
     const auto remove = [](const char* file) { return [=](const fs::path& d) { fs::remove_all(d / file); }; };
+    // pictures/adN.png in the issue's folder.
+    const auto withPicture = [](const fs::path& d, int n) {
+        fs::create_directory(d / "pictures");
+        WriteFile(d / ("pictures/ad" + std::to_string(n) + ".png"), "a picture");
+    };
+    // `count` more items after line `after` of menus.txt.
+    const auto items = [](size_t after, int count) {
+        return [=](const fs::path& d) {
+            std::vector<std::string> lines{Lines(ReadFile(d / kMenus))[after - 1]};
+            for (int i = 1; i <= count; ++i)
+                lines.push_back("  charts size: Chart " + std::to_string(i));
+            SetLine(d / kMenus, after, lines);
+        };
+    };
+    // Texts first..last of 4,999 bytes each (entries of 5,001).
+    const auto largeTexts = [](const fs::path& d, int first, int last) {
+        for (int id = first; id <= last; ++id)
+            WriteFile(d / ("texts/" + std::to_string(id) + "-large.txt"),
+                      Repeat(std::string(42, 'w') + "\n", 113) + std::string(25, 'w') + "\n");
+    };
     const auto copies = [](int from, int to, const char* group) {
         return [=](const fs::path& d) {
             std::string beta = ReadFile(d / kBeta);
@@ -555,10 +628,9 @@ std::vector<BrokenCase> BrokenCases() {
          "texts/209-quill-2.txt:117", "text reaches 5031 bytes here; a text holds at most 4,999"},
         {"markup in a text", write("texts/212-expansion.txt", "{f2}{c1}Head\n{4}Body\n"),
          "texts/212-expansion.txt:2:1", "malformed markup"},
-        {"missing text", remove("texts/207-hm-2.txt"), "texts", "the file of text 207 is missing"},
         {"two files for one text", write("texts/207-again.txt", "x\n"), "texts/207-hm-2.txt",
          "text 207 is duplicated: it has two files"},
-        {"text id 213", write("texts/213-extra.txt", "x\n"), "texts/213-extra.txt", "outside 200..212"},
+        {"text id 199", write("texts/199-extra.txt", "x\n"), "texts/199-extra.txt", "outside 200..255"},
         {"empty text", write("texts/202-programmer.txt", ""), "texts/202-programmer.txt", "text is empty"},
         // The release list (text 201) against the release files.
         {"release missing from the list", line(kList, 5, {}), "releases/02-beta.txt:1:8",
@@ -593,15 +665,112 @@ std::vector<BrokenCase> BrokenCases() {
          "prior score must be a decimal number"},
         {"four fields", line("groups.txt", 2, {"1 | ALPHA | Alpha Crew | 5"}), "groups.txt:2",
          "(5 fields separated by '|'), found 4"},
-        // Menu labels.
-        {"missing label", line("menus.txt", 7, {}), "menus.txt", "the label 'other-5' is missing"},
-        {"label of 41", line("menus.txt", 10, {"other-8: " + std::string(41, 'L')}), "menus.txt:10:10",
+        // Menus: what an item opens, enters or shows.
+        {"a menu's text without a file", remove("texts/207-hm-2.txt"), "menus.txt:25:8",
+         "text 207 has no file: write texts/207-role.txt"},
+        {"a text id below 200", line(kMenus, 7, {"  text 199: Expansion"}), "menus.txt:7:8",
+         "the text id is 199, out of range: allowed 200..255"},
+        {"a screen shot beyond the archive", line(kMenus, 31, {"  shot 30: thirty"}), "menus.txt:31:8",
+         "screen shot 30 is beyond the archive, which holds shots 1..29"},
+        {"advertisement 3", line(kMenus, 9, {"  ad 3: Third board"}), "menus.txt:9:6", "allowed 1..2"},
+        {"an advertisement without its picture",
+         [=](const fs::path& d) {
+             withPicture(d, 1);
+             SetLine(d / kMenus, 9, {"  ad 1: One", "  ad 2: Two", "  options: Options"});
+         },
+         "menus.txt:10:6", "advertisement 2 has no picture: the issue's pictures/ad2.png is missing"},
+        {"an advertisement with its picture",
+         [=](const fs::path& d) {
+             withPicture(d, 2);
+             SetLine(d / kMenus, 9, {"  ad 2: Two", "  options: Options"});
+         },
+         nullptr, ""},
+        {"a submenu not in the file", line(kMenus, 8, {"  submenu 3: Rankings"}), "menus.txt:8:11",
+         "menu 3 is not in menus.txt"},
+        {"a submenu into a sort menu", line(kMenus, 8, {"  submenu 7: Rankings"}), "menus.txt:8:11",
+         "menus 7 and 8 are the program's sort menus"},
+        {"a submenu into a release menu", line(kMenus, 8, {"  submenu 27: Rankings"}), "menus.txt:8:11",
+         "menus 9..27 are the program's release menus"},
+        {"a submenu beyond the menus", line(kMenus, 8, {"  submenu 28: Rankings"}), "menus.txt:8:11",
+         "there is no menu 28"},
+        {"a submenu by an unknown name", line(kMenus, 6, {"  submenu others: Grey board"}), "menus.txt:6:11",
+         "no menu is named 'others'"},
+        {"a loop through the main menu", line(kMenus, 31, {Lines(kFixtureMenus)[30], "  submenu main: Back"}),
+         "menus.txt:32:11", "this submenu leads back to menu 5"},
+        {"a submenu into its own menu", line(kMenus, 35, {"  charts score: By score", "  submenu 6: Again"}),
+         "menus.txt:36:11", "this submenu leads back to menu 6"},
+        // Menus: capacities and counts.
+        {"a label over 40", line(kMenus, 34, {"  charts size: " + std::string(41, 'L')}), "menus.txt:34:16",
          "the label is 41 bytes; a menu item holds 40"},
-        {"unknown label key", line("menus.txt", 10, {"other-9: nine"}), "menus.txt:10:1",
-         "unknown key 'other-9'"},
-        {"label twice", line("menus.txt", 10, {"other-7: again"}), "menus.txt:10:1",
-         "key 'other-7' given twice (first on line 9)"},
-        {"empty label", line("menus.txt", 1, {"ad-1:"}), "menus.txt:1:6", "the label of 'ad-1' is empty"},
+        {"codes count in a label", line(kMenus, 34, {"  charts size: {c1}" + std::string(39, 'L')}),
+         "menus.txt:34:16", "the label is 41 bytes"},
+        {"a title over 40", line(kMenus, 11, {"menu 2 notes: " + std::string(41, 'T')}), "menus.txt:11:15",
+         "the title is 41 bytes; a menu's title holds 40"},
+        {"an empty label", line(kMenus, 12, {"  text 200:"}), "menus.txt:12:12", "the label is empty"},
+        {"21 items under a title", items(17, 15), nullptr, ""},
+        {"22 items under a title", items(17, 16), "menus.txt:33", "menu 2 has more than 21 items"},
+        {"23 items without a title", items(35, 21), nullptr, ""},
+        {"24 items without a title", items(35, 22), "menus.txt:57", "menu 6 has more than 23 items"},
+        // Menus: their numbers, names and the fixed facts.
+        {"menu 7", line(kMenus, 33, {"menu 7:"}), "menus.txt:33:6",
+         "menu 7 is out of range: menus 7 and 8 are the program's sort menus"},
+        {"menu 0", line(kMenus, 33, {"menu 0:"}), "menus.txt:33:6", "there is no menu 0"},
+        {"a menu given twice", line(kMenus, 33, {"menu 5:"}), "menus.txt:33:6",
+         "menu 5 given twice (first on line 23)"},
+        {"a name given twice", line(kMenus, 23, {"menu 5 notes: Other"}), "menus.txt:23:8",
+         "the name 'notes' is menu 2's already (line 11)"},
+        {"a number for a name", line(kMenus, 23, {"menu 5 55: Other"}), "menus.txt:23:8",
+         "the menu name '55' is not a name"},
+        {"two reviews items", line(kMenus, 9, {"  options: Options", "  reviews: Again"}), "menus.txt:10:3",
+         "a second 'reviews' item (the first is on line 4)"},
+        {"no reviews item", line(kMenus, 4, {}), "menus.txt", "the item 'reviews' is missing"},
+        {"no main menu", line(kMenus, 3, {"menu 3 main: Main"}), "menus.txt",
+         "menu 1, the main menu, is missing"},
+        {"no music menu", line(kMenus, 19, {"menu 3: Music"}), "menus.txt",
+         "menu 4, the music choice that the program starts on, is missing"},
+        {"another item in the music menu", line(kMenus, 21, {"  options: Options"}), "menus.txt:21:3",
+         "menu 4 is the music choice that the program starts on"},
+        {"a menu without items",
+         [=](const fs::path& d) {
+             SetLine(d / kMenus, 34, {});
+             SetLine(d / kMenus, 34, {});
+         },
+         "menus.txt:33", "menu 6 has no items"},
+        {"an item before the first menu", line(kMenus, 3, {"  options: Options", Lines(kFixtureMenus)[2]}),
+         "menus.txt:3:3", "an item before the first menu line"},
+        // Menus: the lines themselves.
+        {"an unknown action", line(kMenus, 9, {"  settings: Options"}), "menus.txt:9:3",
+         "unknown action 'settings'"},
+        {"an argument too many", line(kMenus, 9, {"  options 1: Options"}), "menus.txt:9:11",
+         "'options' takes no argument"},
+        {"an argument missing", line(kMenus, 7, {"  text: Expansion"}), "menus.txt:7:3",
+         "'text' takes one argument"},
+        {"an unknown music device", line(kMenus, 21, {"  music adlib: Silence"}), "menus.txt:21:9",
+         "unknown music device 'adlib'"},
+        {"charts of neither", line(kMenus, 34, {"  charts date: By size"}), "menus.txt:34:10",
+         "'charts' shows the group rankings by 'size' or by 'score'"},
+        {"a line without a colon", line(kMenus, 9, {"  options"}), "menus.txt:9:3", "expected a menu line"},
+        // Menus: the store lines and the stores' room.
+        {"store 3", line(kMenus, 38, {"store 3: 210 208 206 211 209 207 212"}), "menus.txt:38:7",
+         "the store is 3, out of range: allowed 1..2"},
+        {"a text placed twice", line(kMenus, 38, {"store 2: 210 208 206 211 209 207 212 200"}),
+         "menus.txt:38:38", "text 200 is placed twice (first on line 37)"},
+        {"a placed text without a file", line(kMenus, 38, {"store 2: 210 208 206 211 209 207 212 213"}),
+         "menus.txt:38:38", "text 213 has no file to place"},
+        {"a store line's id beyond 255", line(kMenus, 38, {"store 2: 210 208 206 211 209 207 212 256"}),
+         "menus.txt:38:38", "allowed 200..255"},
+        {"store 1 beyond 65,535 bytes",
+         [=](const fs::path& d) {
+             largeTexts(d, 213, 226);
+             std::string ids;
+             for (int id = 213; id <= 226; ++id)
+                 ids += " " + std::to_string(id);
+             Append(d / kMenus, "store 1:" + ids);
+         },
+         "menus.txt:39:62", "store 1 reaches 70232 bytes with text 226; a store holds at most 65,535"},
+        {"both stores full", [=](const fs::path& d) { largeTexts(d, 213, 239); }, "texts/239-large.txt:1",
+         "no store has room for text 239 (5001 bytes with its entry size): store 1 holds 65231 and store 2 "
+         "65099"},
         // Ticker.
         {"ticker of 161", write("ticker.txt", std::string(161, 't') + "\n"), "ticker.txt:1",
          "the ticker text is 161 characters; it must be exactly 162 (1 more needed)"},
@@ -652,10 +821,6 @@ size_t LineStarting(const fs::path& file, const std::string& prefix) {
 
 size_t LineCount(const fs::path& file) {
     return Lines(ReadFile(file)).size();
-}
-
-void Append(const fs::path& file, const std::string& line) {
-    WriteFile(file, ReadFile(file) + line + "\n");
 }
 
 std::vector<PlacedCase> PlacedCases() {
@@ -828,6 +993,79 @@ TEST(DiskmagToolCheck, DataSheetCutsAreWarnings) {
     }
 }
 
+// What the menus leave out or show twice: accepted, with a warning at its place.
+TEST(DiskmagToolCheck, MenuOversightsAreWarnings) {
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> change;
+        const char* where;
+        const char* fragment;
+    } cases[] = {
+        {"a text no menu opens", [](const fs::path& d) { WriteFile(d / "texts/213-extra.txt", "Extra\n"); },
+         "texts/213-extra.txt:1", "no menu opens text 213"},
+        {"a menu no item enters", [](const fs::path& d) { SetLine(d / kMenus, 8, {}); }, "menus.txt:32",
+         "menu 6 is not reached"},
+        {"a text of a menu not reached only", [](const fs::path& d) { SetLine(d / kMenus, 6, {}); },
+         "texts/206-hm-1.txt:1", "no menu opens text 206"},
+        {"a label twice in a menu",
+         [](const fs::path& d) { SetLine(d / kMenus, 26, {"  text 208: [1/2] Über - A"}); },
+         "menus.txt:26:13", "the label '[1/2] Über - A' is in menu 5 twice (first on line 24)"},
+        {"a release's screen shot shown by a menu item",
+         [](const fs::path& d) { SetLine(d / kAlpha, 27, {"first-shot: 28"}); }, "releases/01-alpha.txt:27",
+         "screen shot 28 is shown by the menu item at "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir temp;
+        const fs::path dir = CopyFixture(temp);
+        c.change(dir);
+        const ToolRun run = RunTool("check " + dir.string());
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find(dir.string() + "/" + c.where + ": warning: " + c.fragment),
+                  std::string::npos)
+            << run.output;
+    }
+}
+
+// A submenu holds 30 releases, but its list shows fewer whole: a group's (above its statistics
+// panel) 12 before its title leaves the screen, the others 21 before the Quit/Back button. Copies
+// of alpha (group 1, game type 7) or of beta (group 0, game type 0) bring the fixture there.
+TEST(DiskmagToolCheck, ReleaseListsLongerThanTheScreenAreWarnings) {
+    const struct {
+        const char* copy;
+        int last; // the copies are 03 .. last
+        const char* where;
+        const char* fragment; // nullptr: no warning
+    } cases[] = {
+        {kAlpha, 13, nullptr, nullptr},
+        {kAlpha, 14, "releases/14-copy.txt:5", "group 1 has 13 releases with this one: between its title"},
+        {kBeta, 22, nullptr, nullptr},
+        {kBeta, 23, "releases/23-copy.txt:5", "group 0 has 22 releases with this one: a release list"},
+        {kBeta, 23, "releases/23-copy.txt:11", "game type 0 has 22 releases with this one"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.copy) + " to " + std::to_string(c.last));
+        TempDir temp;
+        const fs::path dir = CopyFixture(temp);
+        std::string release = ReadFile(dir / c.copy);
+        if (const size_t shots = release.find("first-shot: 1\nshot-count: 2"); shots != std::string::npos)
+            release.replace(shots, 27, "first-shot: 0\nshot-count: 0"); // no shot shared by two releases
+        for (int n = 3; n <= c.last; ++n) {
+            char name[32];
+            std::snprintf(name, sizeof name, "releases/%02d-copy.txt", n);
+            WriteFile(dir / name, release);
+        }
+        const ToolRun run = RunTool("check " + dir.string());
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        if (!c.fragment)
+            EXPECT_EQ(run.output.find("warning"), std::string::npos) << run.output;
+        else
+            EXPECT_NE(run.output.find(dir.string() + "/" + c.where + ": warning: " + c.fragment),
+                      std::string::npos)
+                << run.output;
+    }
+}
+
 // REZUDURU.TXT goes into the program as 64,000 bytes and a second part of at most 65,535 (a
 // 16-bit decoded size): 2,158 review lines across all release files. Copies of the beta release
 // with full reviews (100 lines each) bring the fixture's 7 lines to the limit and one beyond.
@@ -857,8 +1095,14 @@ TEST(DiskmagToolCheck, ReviewTextBeyondTheTwoStoredPartsNamesTheLineThatCrosses)
             EXPECT_NE(run.output.find(where + "review line 2159 of the issue"), std::string::npos)
                 << run.output;
             EXPECT_NE(run.output.find("at most 2,158 review lines"), std::string::npos) << run.output;
-            EXPECT_EQ(Lines(run.output).size(), 3u) << "one error, the count, nothing written:\n"
-                                                    << run.output;
+            // (The 24 releases of group 0 and game type 0 are also warned about, as lists too long.)
+            const std::vector<std::string> lines = Lines(run.output);
+            EXPECT_EQ(std::count_if(
+                          lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find(": warning: ") == std::string::npos; }),
+                      3)
+                << "one error, the count, nothing written:\n"
+                << run.output;
         } else {
             EXPECT_EQ(run.exitCode, 0) << run.output;
             EXPECT_EQ(ReadFile(temp.Path() / "out/REZUDURU.TXT").size(), 129480u);

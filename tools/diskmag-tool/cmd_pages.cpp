@@ -48,7 +48,7 @@ int PagesCommand(int argc, char** argv) {
         id = ParseId(argv[1]);
         if (!id) {
             std::cerr << "pages: ID is a release file's number (the NN of releases/NN-name.txt) or a text id "
-                      << kFirstTextId << ".." << kLastTextId << ", not '" << argv[1] << "'\n";
+                      << int{kTextIdMin} << ".." << int{kTextIdMax} << ", not '" << argv[1] << "'\n";
             return 2;
         }
     }
@@ -67,7 +67,7 @@ int PagesCommand(int argc, char** argv) {
         for (const Release& r : issue.releases)
             PrintPages(std::cout, ReviewPages(issue, r));
         for (const Text& t : issue.texts)
-            PrintPages(std::cout, TextPages(t));
+            if (t.id != 0) PrintPages(std::cout, TextPages(t));
         return 0;
     }
     for (const Release& r : issue.releases)
@@ -75,16 +75,27 @@ int PagesCommand(int argc, char** argv) {
             PrintPages(std::cout, ReviewPages(issue, r));
             return 0;
         }
-    if (*id >= kFirstTextId && *id <= kLastTextId) {
-        PrintPages(std::cout, TextPages(issue.texts[*id - kFirstTextId]));
+    if (*id >= kTextIdMin && *id <= kTextIdMax && issue.texts[*id - kTextIdMin].id != 0) {
+        PrintPages(std::cout, TextPages(issue.texts[*id - kTextIdMin]));
         return 0;
+    }
+    // The issue's text ids as runs: "200..212", "200..202, 210".
+    std::string texts;
+    for (int first = kTextIdMin; first <= kTextIdMax; ++first) {
+        if (issue.texts[first - kTextIdMin].id == 0) continue;
+        int last = first;
+        while (last < kTextIdMax && issue.texts[last + 1 - kTextIdMin].id != 0)
+            ++last;
+        texts += (texts.empty() ? "" : ", ") + std::to_string(first) +
+                 (last > first ? ".." + std::to_string(last) : "");
+        first = last;
     }
     const std::string releases = issue.releases.empty()
                                      ? "there are no release files"
                                      : "the release files are " + TwoDigits(issue.releases.front().number) +
                                            ".." + TwoDigits(issue.releases.back().number);
-    std::cerr << dir << ": no release file or text numbered " << argv[1] << " (" << releases << ", the texts "
-              << kFirstTextId << ".." << kLastTextId << ")\n";
+    std::cerr << dir << ": no release file or text numbered " << argv[1] << " (" << releases << "; the texts "
+              << (texts.empty() ? "none" : texts) << ")\n";
     return 1;
 }
 

@@ -81,17 +81,56 @@ void AppendPriors(std::ostream& out, const std::string& priors) {
     out << "};\n\n";
 }
 
-void AppendLabels(std::ostream& out, const std::string& labels) {
-    const auto label = [&](int i) {
-        return View(PString(labels, static_cast<size_t>(i) * (kLabelBytes + 1), kLabelBytes));
+// The static menus and the places of the texts, from MENUS.BIN.
+void AppendMenus(std::ostream& out, const std::string& menus) {
+    const auto byte = [&](size_t offset) {
+        return static_cast<unsigned>(static_cast<unsigned char>(menus[offset]));
     };
-    out << "const std::string_view AdvertisementLabels[3] = {\n    std::string_view(),\n";
-    for (int i = 0; i < 2; ++i)
-        out << "    " << label(i) << ",\n";
+    unsigned reviewsMenu = 0, reviewsItem = 0;
+    out << "namespace {\n\n";
+    for (unsigned m = 1; m <= kStaticMenuCount; ++m) {
+        const size_t at = (m - 1) * kMenuImageMenuBytes;
+        const unsigned count = std::min<unsigned>(byte(at + kMenuImageTextBytes), kMenuItemSlots);
+        if (count == 0) continue;
+        out << "const StaticMenuItem kMenu" << m << "Items[" << count << "] = {\n";
+        for (unsigned i = 0; i < count; ++i) {
+            const size_t item = at + kMenuImageTextBytes + 1 + i * kMenuImageItemBytes;
+            const unsigned kind = byte(item + kMenuImageTextBytes),
+                           argument = byte(item + kMenuImageTextBytes + 1);
+            if (kind == kKindSubmenu && argument == 0) {
+                reviewsMenu = m;
+                reviewsItem = i + 1;
+            }
+            out << "    {" << View(PString(menus, item, kMenuTextCapacity)) << ", " << kind << ", "
+                << argument << "},\n";
+        }
+        out << "};\n";
+    }
+    out << "\n} // namespace\n\n";
+    out << "const StaticMenu StaticMenus[kStaticMenuCount + 1] = {\n    {std::string_view(), 0, nullptr},\n";
+    for (unsigned m = 1; m <= kStaticMenuCount; ++m) {
+        const size_t at = (m - 1) * kMenuImageMenuBytes;
+        const unsigned count = std::min<unsigned>(byte(at + kMenuImageTextBytes), kMenuItemSlots);
+        out << "    {" << View(PString(menus, at, kMenuTextCapacity)) << ", " << count << ", "
+            << (count ? "kMenu" + std::to_string(m) + "Items" : std::string("nullptr")) << "},\n";
+    }
     out << "};\n";
-    out << "const std::string_view OtherReviewLabels[9] = {\n    std::string_view(),\n";
-    for (int i = 2; i < kLabelCount; ++i)
-        out << "    " << label(i) << ",\n";
+    out << "const MenuSlot ReviewsItem = {" << reviewsMenu << ", " << reviewsItem << "};\n\n";
+
+    // The places from the lowest id of a text to the highest; an issue without texts has one
+    // place, of none.
+    unsigned first = kTextIdMax, last = kTextIdMax;
+    for (unsigned k = kTextIdCount; k-- > 0;)
+        if (byte(kMenuImagePlacesOffset + 2 * k) != 0) first = kTextIdMin + k;
+    for (unsigned k = 0; k < kTextIdCount; ++k)
+        if (byte(kMenuImagePlacesOffset + 2 * k) != 0) last = kTextIdMin + k;
+    out << "extern const uint8_t kFirstTextId = " << first << ";\n";
+    out << "extern const uint8_t kLastTextId = " << last << ";\n";
+    out << "extern const TextPlace kTextPlaces[" << last - first + 1 << "] = {\n";
+    for (unsigned id = first; id <= last; ++id) {
+        const size_t at = kMenuImagePlacesOffset + 2 * (id - kTextIdMin);
+        out << "    {" << byte(at) << ", " << byte(at + 1) << "}, // " << id << "\n";
+    }
     out << "};\n\n";
 }
 
@@ -102,10 +141,10 @@ void AppendTicker(std::ostream& out, const std::string& ticker) {
 } // namespace
 
 bool GenerateTablesSource(const std::string& dir, std::string& source, std::string& error) {
-    std::string groups, priors, labels, ticker;
+    std::string groups, priors, menus, ticker;
     if (!ReadImage(dir, "GROUPS.BIN", static_cast<size_t>(kGroupCount + 1) * kGroupRowBytes, groups, error) ||
         !ReadImage(dir, "PRIORS.BIN", kGroupCount * 12, priors, error) ||
-        !ReadImage(dir, "LABELS.BIN", static_cast<size_t>(kLabelCount) * (kLabelBytes + 1), labels, error) ||
+        !ReadImage(dir, "MENUS.BIN", kMenuImageSize, menus, error) ||
         !ReadImage(dir, "TICKER.BIN", kTickerBytes, ticker, error))
         return false;
     std::ostringstream out;
@@ -113,10 +152,11 @@ bool GenerateTablesSource(const std::string& dir, std::string& source, std::stri
            "instead.\n"
            "#include <cstdint>\n"
            "#include <string_view>\n"
-           "#include \"core/issuedata.h\"\n\n";
+           "#include \"core/issuedata.h\"\n"
+           "#include \"embedded/textplaces.h\"\n\n";
     AppendGroups(out, groups);
     AppendPriors(out, priors);
-    AppendLabels(out, labels);
+    AppendMenus(out, menus);
     AppendTicker(out, ticker);
     source = out.str();
     return true;

@@ -4,8 +4,8 @@
 
 namespace tool {
 
-// Reads GROUPS.BIN, PRIORS.BIN, LABELS.BIN and TICKER.BIN from imageDir and writes cppPath, which
-// defines what core/issuedata.h declares. False with a message on failure.
+// Reads GROUPS.BIN, PRIORS.BIN, MENUS.BIN and TICKER.BIN from imageDir and writes cppPath, which
+// defines what core/issuedata.h and embedded/textplaces.h declare. False with a message on failure.
 bool EmbedTables(const std::string& imageDir, const std::string& cppPath, std::string& error);
 
 // The C++ text of the tables (EmbedTables without the files); exposed for tests.

@@ -30,10 +30,11 @@ void PutString(Bytes& out, size_t offset, const std::string& s, size_t capacity)
     std::memcpy(&out[offset + 1], s.data(), n);
 }
 
-Bytes Store(const Issue& issue, const int* ids, size_t count) {
+// Store s (1 or 2): the entries of its texts in their order.
+Bytes Store(const Issue& issue, int s) {
     Bytes store;
-    for (size_t i = 0; i < count; ++i) {
-        const Text& t = issue.texts[ids[i] - kFirstTextId];
+    for (const int id : issue.stores[s - 1]) {
+        const Text& t = issue.texts[id - kTextIdMin];
         const size_t entry = t.bytes.size() + 2;
         store += static_cast<char>(entry & 0xFF);
         store += static_cast<char>(entry >> 8);
@@ -130,10 +131,27 @@ std::vector<Image> BuildTableImages(const Issue& issue) {
     }
     images.push_back({"PRIORS.BIN", priors});
 
-    Bytes labels(static_cast<size_t>(kLabelCount) * (kLabelBytes + 1), '\0');
-    for (int i = 0; i < kLabelCount; ++i)
-        PutString(labels, static_cast<size_t>(i) * (kLabelBytes + 1), issue.labels[i], kLabelBytes);
-    images.push_back({"LABELS.BIN", labels});
+    Bytes menus(kMenuImageSize, '\0');
+    for (int m = 1; m <= kStaticMenuCount; ++m) {
+        const Menu& menu = issue.menus[m];
+        const size_t at = static_cast<size_t>(m - 1) * kMenuImageMenuBytes;
+        PutString(menus, at, menu.title, kMenuTextCapacity);
+        // The checks keep a menu within its slots.
+        const size_t count = std::min<size_t>(menu.items.size(), kMenuItemSlots);
+        menus[at + kMenuImageTextBytes] = static_cast<char>(count);
+        for (size_t i = 0; i < count; ++i) {
+            const size_t item = at + kMenuImageTextBytes + 1 + i * kMenuImageItemBytes;
+            PutString(menus, item, menu.items[i].label, kMenuTextCapacity);
+            menus[item + kMenuImageTextBytes] = static_cast<char>(menu.items[i].kind);
+            menus[item + kMenuImageTextBytes + 1] = static_cast<char>(menu.items[i].argument);
+        }
+    }
+    for (unsigned k = 0; k < kTextIdCount; ++k) {
+        const TextPlace place = PlaceOf(issue, static_cast<int>(kTextIdMin + k));
+        menus[kMenuImagePlacesOffset + 2 * k] = static_cast<char>(place.store);
+        menus[kMenuImagePlacesOffset + 2 * k + 1] = static_cast<char>(place.position);
+    }
+    images.push_back({"MENUS.BIN", menus});
 
     images.push_back({"TICKER.BIN", issue.ticker});
     return images;
@@ -154,8 +172,8 @@ std::vector<Image> BuildAllImages(const Issue& issue) {
     std::vector<Image> images = {
         {kIssueIndexName, index},
         {kIssueTextName, text},
-        {"TEXTS1.BIN", Store(issue, kFirstStore, std::size(kFirstStore))},
-        {"TEXTS2.BIN", Store(issue, kSecondStore, std::size(kSecondStore))},
+        {"TEXTS1.BIN", Store(issue, 1)},
+        {"TEXTS2.BIN", Store(issue, 2)},
     };
     for (Image& i : BuildTableImages(issue))
         images.push_back(std::move(i));
@@ -364,14 +382,20 @@ void PrintInventory(std::ostream& out, const Issue& issue, const std::vector<Ima
         out << buf;
         if (i.name == kIssueIndexName) out << "  (" << issue.releases.size() << " records)";
         if (i.name == kIssueTextName) out << "  (" << i.bytes.size() / kFixedLineBytes << " lines)";
-        if (i.name == "TEXTS1.BIN") out << "  (texts 200 202 201 204 205 203)";
-        if (i.name == "TEXTS2.BIN") out << "  (texts 210 208 206 211 209 207 212)";
+        for (int s = 1; s <= kTextStoreCount; ++s)
+            if (i.name == "TEXTS" + std::to_string(s) + ".BIN") {
+                out << "  (texts";
+                for (const int id : issue.stores[s - 1])
+                    out << ' ' << id;
+                out << ')';
+            }
         out << '\n';
     }
     if (tablesOnly) return;
 
     out << "Texts:                                     bytes  entry  CRs  widest\n";
     for (const Text& t : issue.texts) {
+        if (!t.id) continue;
         const std::string name = std::filesystem::path(t.source).filename().string();
         std::snprintf(buf, sizeof buf, "  %d  %-34s %5zu  %5zu  %3d  %3d\n", t.id, name.c_str(),
                       t.bytes.size(), t.bytes.size() + 2, t.carriageReturns, t.widestLine);

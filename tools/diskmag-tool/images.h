@@ -8,11 +8,21 @@
 
 namespace tool {
 
-// The position of each text in the two stores of entries.
-inline constexpr int kFirstStore[] = {200, 202, 201, 204, 205, 203};
-inline constexpr int kSecondStore[] = {210, 208, 206, 211, 209, 207, 212};
-
 using Bytes = std::string;
+
+// MENUS.BIN: the static menus 1..6 and the places of the texts, for embed-tables.
+//   menu m (1..6) at (m - 1) * kMenuImageMenuBytes: its title (a length byte and 40 bytes), its
+//     item count (0: the issue has no menu m), then 30 items of a label (a length byte and 40
+//     bytes), the action kind and the argument; the "Reviews" item has kind 1 and argument 0.
+//   then text id 200 + k (k 0..55) at kMenuImagePlacesOffset + 2k: its store (1 or 2; 0 for an id
+//     the issue has no text of) and its entry number in the store, from 1.
+// Unused bytes are zero.
+inline constexpr size_t kMenuImageTextBytes = kMenuTextCapacity + 1;
+inline constexpr size_t kMenuImageItemBytes = kMenuImageTextBytes + 2;
+inline constexpr size_t kMenuImageMenuBytes = kMenuImageTextBytes + 1 + kMenuItemSlots * kMenuImageItemBytes;
+inline constexpr size_t kMenuImagePlacesOffset = kStaticMenuCount * kMenuImageMenuBytes;
+inline constexpr size_t kMenuImageSize = kMenuImagePlacesOffset + 2 * kTextIdCount;
+static_assert(kMenuImageMenuBytes == 1332 && kMenuImageSize == 8104);
 
 struct Image {
     std::string name; // file name in the output folder
@@ -22,7 +32,7 @@ struct Image {
 // One record of REZUDURU.IDX for release r, whose review text starts at line textStart.
 Bytes EncodeRecord(const Release& r, int32_t textStart);
 
-// GROUPS.BIN, PRIORS.BIN, LABELS.BIN and TICKER.BIN.
+// GROUPS.BIN, PRIORS.BIN, MENUS.BIN and TICKER.BIN.
 std::vector<Image> BuildTableImages(const Issue& issue);
 // Every image: REZUDURU.IDX, REZUDURU.TXT, TEXTS1.BIN, TEXTS2.BIN and the table images.
 std::vector<Image> BuildAllImages(const Issue& issue);

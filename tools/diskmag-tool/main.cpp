@@ -18,10 +18,10 @@ void PrintUsage(std::ostream& out) {
            "  diskmag-tool check DIR                check the issue sources in DIR, write nothing\n"
            "  diskmag-tool pack DIR OUT             check, then write every image into OUT\n"
            "  diskmag-tool pack-tables DIR OUT      check and write only the table images (groups,\n"
-           "                                        priors, labels, ticker) from groups.txt, menus.txt\n"
-           "                                        and ticker.txt\n"
+           "                                        priors, menus, ticker) from groups.txt, menus.txt,\n"
+           "                                        ticker.txt and the texts\n"
            "  diskmag-tool pages DIR [ID]           print how the viewer pages a review or a text: ID is\n"
-           "                                        a release file's NN or a text id 200..212; without\n"
+           "                                        a release file's NN or a text id 200..255; without\n"
            "                                        ID, every review and every text\n"
            "  diskmag-tool embed-tables OUT FILE    write the C++ source of the tables packed in OUT\n"
            "  diskmag-tool implode [--large-window] [--literal-tree] IN OUT\n"
@@ -76,7 +76,7 @@ int Run(int argc, char** argv) {
         tool::Issue issue;
         if (!Load(argv[2], tool::Scope::All, issue)) return 1;
         std::cout << argv[2] << ": the sources are valid (" << issue.releases.size() << " releases, "
-                  << tool::kTextCount << " texts)\n";
+                  << tool::TextCount(issue) << " texts)\n";
         return 0;
     }
     if ((command == "pack" || command == "pack-tables") && argc == 4) {

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -205,6 +206,464 @@ int DaysInMonth(int month, int year) {
     static const int kDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month == 2 && year % 4 == 0 && (year % 100 != 0 || year % 400 == 0)) return 29;
     return kDays[month];
+}
+
+// ---- menus.txt: the static menus and the places of the texts ------------------------------------
+
+// The arguments 1..4 of a music item.
+const char* const kMusicDevices[] = {"sound-blaster", "sound-source", "speaker", "none"};
+const char* const kActions =
+    "text ID, submenu N or NAME, reviews, shot N, ad N, music DEVICE, charts size or score, options";
+
+struct Word {
+    std::string text;
+    size_t offset = 0; // in the line
+};
+
+// The words of line[from, to), separated by spaces or tabs.
+std::vector<Word> WordsOf(const std::string& line, size_t from, size_t to) {
+    std::vector<Word> words;
+    for (size_t k = from; k < to;) {
+        if (line[k] == ' ' || line[k] == '\t') {
+            ++k;
+            continue;
+        }
+        const size_t start = k;
+        while (k < to && line[k] != ' ' && line[k] != '\t')
+            ++k;
+        words.push_back({line.substr(start, k - start), start});
+    }
+    return words;
+}
+
+bool IsDigits(const std::string& s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A menu's name: letters, digits and '-', with at least one letter.
+bool IsMenuName(const std::string& s) {
+    bool letter = false;
+    for (char c : s) {
+        const bool isLetter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!isLetter && !(c >= '0' && c <= '9') && c != '-') return false;
+        letter = letter || isLetter;
+    }
+    return letter;
+}
+
+static_assert(kStaticMenuCount == 6 && kMenuByGroup == 7 && kMenuByGameType == 8 && kMenuCount == 27,
+              "the messages below");
+
+// What a menu number beyond the issue's 1..6 is, for messages.
+std::string NotAStaticMenu(long long n) {
+    if (n == kMenuByGroup || n == kMenuByGameType)
+        return "menus 7 and 8 are the program's sort menus (the item 'reviews' enters the one the sort "
+               "type selects)";
+    if (n >= kMenuReleaseBase && n <= kMenuCount) return "menus 9..27 are the program's release menus";
+    return "there is no menu " + std::to_string(n) + " (an issue describes the menus 1..6)";
+}
+
+// Whether menu `to` is entered, through submenu items, from menu `from` (or is it).
+bool Reaches(const Issue& issue, int from, int to, std::array<bool, kStaticMenuCount + 1>& seen) {
+    if (from == to) return true;
+    if (seen[from]) return false;
+    seen[from] = true;
+    for (const MenuEntry& item : issue.menus[from].items)
+        if (item.kind == kKindSubmenu && !item.reviews && item.argument >= 1 &&
+            item.argument <= kStaticMenuCount && Reaches(issue, item.argument, to, seen))
+            return true;
+    return false;
+}
+
+// The menus the reader can see: the music choice, the main menu that follows it, and every menu
+// a submenu item of those enters.
+std::array<bool, kStaticMenuCount + 1> ReachedMenus(const Issue& issue) {
+    std::array<bool, kStaticMenuCount + 1> reached{};
+    std::vector<int> next;
+    for (const int start : {int(kMenuMusic), int(kMenuMain)})
+        if (issue.menus[start].number) next.push_back(start);
+    while (!next.empty()) {
+        const int m = next.back();
+        next.pop_back();
+        if (reached[m]) continue;
+        reached[m] = true;
+        for (const MenuEntry& item : issue.menus[m].items)
+            if (item.kind == kKindSubmenu && !item.reviews && item.argument >= 1 &&
+                item.argument <= kStaticMenuCount && issue.menus[item.argument].number)
+                next.push_back(item.argument);
+    }
+    return reached;
+}
+
+// The item of the menus that shows screen shot `shot`, if one does.
+const MenuEntry* ShotItem(const Issue& issue, int shot) {
+    for (const Menu& menu : issue.menus)
+        for (const MenuEntry& item : menu.items)
+            if (item.kind == kKindScreenShot && item.argument == shot) return &item;
+    return nullptr;
+}
+
+// The action of an item line "ACTION ARGUMENT: Label", its words before the colon; false when it
+// is not valid (and said so).
+bool ParseItem(const std::vector<Word>& words, const std::function<Where(size_t)>& at, MenuEntry& item,
+               Diagnostics& diags) {
+    const std::string& action = words[0].text;
+    const auto arguments = [&](size_t count, const char* form) {
+        if (words.size() == count + 1) return true;
+        diags.Error(at(std::min(words.size() - 1, count + 1)), "'" + action + "' takes " +
+                                                                   (count ? "one argument" : "no argument") +
+                                                                   ": '" + form + ": Label'");
+        return false;
+    };
+    item.at = at(0);
+    item.argumentAt = at(words.size() > 1 ? 1 : 0);
+    bool ok = true;
+    const auto number = [&](long long lo, long long hi, const std::string& what) {
+        const auto v = ParseInteger(words[1].text, lo, hi, what, at(1), diags);
+        ok = ok && v.has_value();
+        return v ? static_cast<uint8_t>(*v) : uint8_t{0};
+    };
+    if (action == "text") {
+        if (!arguments(1, "text ID")) return false;
+        item.kind = kKindContent;
+        item.argument = number(kTextIdMin, kTextIdMax, "the text id");
+    } else if (action == "submenu") {
+        if (!arguments(1, "submenu N")) return false;
+        item.kind = kKindSubmenu;
+        const std::string& target = words[1].text;
+        if (IsDigits(target)) {
+            item.argument = number(0, 255, "the menu number");
+            if (!ok) return false;
+            if (item.argument < 1 || item.argument > kStaticMenuCount) {
+                diags.Error(at(1), "'submenu " + target +
+                                       "' names no menu of the issue: " + NotAStaticMenu(item.argument));
+                return false;
+            }
+        } else if (IsMenuName(target)) {
+            item.targetName = target;
+        } else {
+            diags.Error(at(1), "'submenu' takes a menu's number 1..6 or its name (letters, digits and '-'), "
+                               "not " +
+                                   Quote(target));
+            return false;
+        }
+    } else if (action == "reviews") {
+        if (!arguments(0, "reviews")) return false;
+        item.kind = kKindSubmenu;
+        item.reviews = true;
+    } else if (action == "shot") {
+        if (!arguments(1, "shot N")) return false;
+        item.kind = kKindScreenShot;
+        item.argument = number(1, 255, "the screen-shot number");
+    } else if (action == "ad") {
+        if (!arguments(1, "ad N")) return false;
+        item.kind = kKindAdvertisement;
+        item.argument = number(1, kAdvertisementCount, "the advertisement (the program carries two)");
+    } else if (action == "music") {
+        if (!arguments(1, "music DEVICE")) return false;
+        const auto device = std::find(std::begin(kMusicDevices), std::end(kMusicDevices), words[1].text);
+        if (device == std::end(kMusicDevices)) {
+            diags.Error(at(1), "unknown music device " + Quote(words[1].text) +
+                                   " (the devices are sound-blaster, sound-source, speaker and none)");
+            return false;
+        }
+        item.kind = kKindMusic;
+        item.argument = static_cast<uint8_t>(kMusicSoundBlaster + (device - std::begin(kMusicDevices)));
+    } else if (action == "charts") {
+        if (!arguments(1, "charts size")) return false;
+        if (words[1].text != "size" && words[1].text != "score") {
+            diags.Error(at(1), "'charts' shows the group rankings by 'size' or by 'score', not " +
+                                   Quote(words[1].text));
+            return false;
+        }
+        item.kind = words[1].text == "size" ? kKindChartsBySize : kKindChartsByScore;
+    } else if (action == "options") {
+        if (!arguments(0, "options")) return false;
+        item.kind = kKindOptions;
+        item.argument = 1;
+    } else {
+        diags.Error(at(0), "unknown action " + Quote(action) + " (the actions are " + kActions + ")");
+        return false;
+    }
+    return ok;
+}
+
+void LoadMenus(const std::string& dir, Issue& issue, Diagnostics& diags) {
+    const std::string path = dir + "/menus.txt";
+    const SourceFile file =
+        ReadSource(path, diags, "the static menus 1..6, each a line 'menu N NAME: Title' and its items");
+    if (!file.found) return;
+    issue.menusFile = path;
+    Menu ignored; // a menu given twice: its items are read for their own faults only
+    Menu* current = nullptr;
+    std::map<std::string, int> names;         // of the menus
+    std::array<int, kTextIdCount> placedOn{}; // the line of a text's store listing
+    int reviewsLine = 0;
+    for (size_t k = 0; k < file.lines.size(); ++k) {
+        const std::string& line = file.lines[k];
+        const int lineNo = static_cast<int>(k) + 1;
+        const std::string_view trimmed = Trim(line);
+        if (trimmed.empty() || trimmed[0] == '#') continue;
+        const size_t colon = line.find(':');
+        const std::vector<Word> words = WordsOf(line, 0, colon == std::string::npos ? line.size() : colon);
+        const auto at = [&](size_t w) { return Where{path, lineNo, ColumnOf(line, words[w].offset)}; };
+        if (colon == std::string::npos || words.empty()) {
+            diags.Error({path, lineNo, ColumnOf(line, line.find_first_not_of(" \t"))},
+                        "expected a menu line 'menu N NAME: Title', an item 'ACTION: Label' or a line "
+                        "'store S: ID ...'");
+            continue;
+        }
+        size_t valueStart = colon + 1;
+        while (valueStart < line.size() && (line[valueStart] == ' ' || line[valueStart] == '\t'))
+            ++valueStart;
+        const Where valueAt{path, lineNo, ColumnOf(line, valueStart)};
+        const std::string_view value = Trim(std::string_view(line).substr(colon + 1));
+        const std::string& key = words[0].text;
+
+        if (key == "menu") {
+            current = &ignored;
+            ignored = Menu{};
+            if (words.size() < 2 || words.size() > 3) {
+                diags.Error(at(words.size() < 2 ? 0 : 3),
+                            "a menu line is 'menu N NAME: Title': its number 1..6 and, if you like, a name "
+                            "without spaces");
+                continue;
+            }
+            const auto n = ParseInteger(words[1].text, 0, 255, "the menu number", at(1), diags);
+            if (!n) continue;
+            if (*n < 1 || *n > kStaticMenuCount) {
+                diags.Error(at(1), "menu " + words[1].text + " is out of range: " + NotAStaticMenu(*n));
+                continue;
+            }
+            Menu& menu = issue.menus[*n];
+            if (menu.number) {
+                diags.Error(at(1), "menu " + std::to_string(*n) + " given twice (first on line " +
+                                       std::to_string(menu.at.line) + ")");
+                continue;
+            }
+            menu.number = static_cast<int>(*n);
+            menu.at = {path, lineNo};
+            if (words.size() == 3) {
+                const std::string& name = words[2].text;
+                if (!IsMenuName(name) || IsDigits(name))
+                    diags.Error(at(2), "the menu name " + Quote(name) +
+                                           " is not a name: letters, digits and '-', at least one letter");
+                else if (auto other = names.find(name); other != names.end())
+                    diags.Error(at(2), "the name " + Quote(name) + " is menu " +
+                                           std::to_string(other->second) + "'s already (line " +
+                                           std::to_string(issue.menus[other->second].at.line) + ")");
+                else
+                    names[name] = menu.number;
+                menu.name = name;
+            }
+            const Encoded e = EncodeLine(value, Markup::Codes, valueAt, diags, valueAt.column);
+            if (e.ok && e.bytes.size() > kMenuTextCapacity)
+                diags.Error(valueAt, "the title is " + std::to_string(e.bytes.size()) +
+                                         " bytes; a menu's title holds 40 (inline codes count 2 each)");
+            menu.title = e.bytes;
+            current = &menu;
+            continue;
+        }
+
+        if (key == "store") {
+            if (words.size() != 2) {
+                diags.Error(at(words.size() < 2 ? 0 : 2), "a store line is 'store S: ID ...', S 1 or 2");
+                continue;
+            }
+            const auto store = ParseInteger(words[1].text, 1, kTextStoreCount, "the store", at(1), diags);
+            const std::vector<Word> ids = WordsOf(line, colon + 1, line.size());
+            if (ids.empty()) diags.Error(valueAt, "the store line lists no text: 'store S: ID ...'");
+            for (const Word& w : ids) {
+                const Where idAt{path, lineNo, ColumnOf(line, w.offset)};
+                const auto id = ParseInteger(w.text, kTextIdMin, kTextIdMax, "a text id", idAt, diags);
+                if (!id || !store) continue;
+                int& placed = placedOn[*id - kTextIdMin];
+                if (placed) {
+                    diags.Error(idAt, "text " + w.text + " is placed twice (first on line " +
+                                          std::to_string(placed) + ")");
+                    continue;
+                }
+                placed = lineNo;
+                issue.storeOrder.push_back({static_cast<int>(*store), static_cast<int>(*id), idAt});
+            }
+            continue;
+        }
+
+        if (!current) {
+            diags.Error(at(0), "an item before the first menu line 'menu N NAME: Title'");
+            continue;
+        }
+        MenuEntry item;
+        if (!ParseItem(words, at, item, diags)) continue;
+        const Encoded e = EncodeLine(value, Markup::Codes, valueAt, diags, valueAt.column);
+        if (e.ok && e.bytes.empty()) diags.Error(valueAt, "the label is empty");
+        if (e.ok && e.bytes.size() > kMenuTextCapacity)
+            diags.Error(valueAt, "the label is " + std::to_string(e.bytes.size()) +
+                                     " bytes; a menu item holds 40 (inline codes count 2 each)");
+        item.label = e.bytes;
+        for (const MenuEntry& other : current->items)
+            if (!item.label.empty() && other.label == item.label) {
+                diags.Warning(valueAt, "the label " + Quote(value) + " is in menu " +
+                                           std::to_string(current->number) + " twice (first on line " +
+                                           std::to_string(other.at.line) +
+                                           "): the reader cannot tell them apart");
+                break;
+            }
+        if (item.reviews) {
+            if (reviewsLine)
+                diags.Error(at(0), "a second 'reviews' item (the first is on line " +
+                                       std::to_string(reviewsLine) +
+                                       "): the program points one item at the sort menu");
+            reviewsLine = lineNo;
+        }
+        const size_t shown = current->title.empty() ? kMenuItemsShown : kMenuItemsShownTitled;
+        static_assert(kMenuItemsShownTitled == 21 && kMenuItemsShown == 23, "the message below");
+        if (current->items.size() == shown && current->number)
+            diags.Error({path, lineNo}, "menu " + std::to_string(current->number) + " has more than " +
+                                            std::to_string(shown) +
+                                            " items: a menu shows at most 21 with a title and 23 without "
+                                            "one; a longer list reaches the Quit/Back button");
+        current->items.push_back(std::move(item));
+    }
+
+    // The submenus by name, and whether every submenu is a menu of the file.
+    for (Menu& menu : issue.menus)
+        for (MenuEntry& item : menu.items) {
+            if (item.kind != kKindSubmenu || item.reviews) continue;
+            if (!item.targetName.empty()) {
+                const auto named = names.find(item.targetName);
+                if (named == names.end()) {
+                    diags.Error(item.argumentAt, "no menu is named " + Quote(item.targetName) +
+                                                     " (a menu's name follows its number: 'menu N NAME: "
+                                                     "Title')");
+                    continue;
+                }
+                item.argument = static_cast<uint8_t>(named->second);
+            } else if (!issue.menus[item.argument].number) {
+                diags.Error(item.argumentAt, "menu " + std::to_string(item.argument) +
+                                                 " is not in menus.txt: give it a line 'menu " +
+                                                 std::to_string(item.argument) +
+                                                 " NAME: Title' and its items");
+            }
+        }
+
+    // What the program relies on: it starts on the music choice, which leads to the main menu, and
+    // one item leads to the releases.
+    if (!issue.menus[kMenuMain].number)
+        diags.Error({path}, "menu 1, the main menu, is missing: the music choice leads to it");
+    if (!issue.menus[kMenuMusic].number)
+        diags.Error({path}, "menu 4, the music choice that the program starts on, is missing");
+    if (!reviewsLine)
+        diags.Error({path}, "the item 'reviews' is missing: it is the way to the releases (menus 7 and 8)");
+    for (const Menu& menu : issue.menus) {
+        if (menu.number && menu.items.empty())
+            diags.Error(menu.at, "menu " + std::to_string(menu.number) + " has no items");
+        for (const MenuEntry& item : menu.items) {
+            if (menu.number == kMenuMusic && item.kind != kKindMusic)
+                diags.Error(item.at,
+                            "menu 4 is the music choice that the program starts on: its items choose "
+                            "the music ('music DEVICE'), and each leads on to the main menu");
+            if (item.kind == kKindSubmenu && !item.reviews && item.argument >= 1 &&
+                item.argument <= kStaticMenuCount && issue.menus[item.argument].number) {
+                std::array<bool, kStaticMenuCount + 1> seen{};
+                if (Reaches(issue, item.argument, menu.number, seen))
+                    diags.Error(item.argumentAt,
+                                "this submenu leads back to menu " + std::to_string(menu.number) +
+                                    ": the menus form a loop, and the program keeps the way back through "
+                                    "at most 27 menus");
+            }
+        }
+    }
+    const auto reached = ReachedMenus(issue);
+    for (const Menu& menu : issue.menus)
+        if (menu.number && !reached[menu.number])
+            diags.Warning(menu.at, "menu " + std::to_string(menu.number) +
+                                       " is not reached: no item of the menus that the main menu leads to "
+                                       "enters it");
+}
+
+// The menu items against the rest of the issue: the texts they open, the screen shots and the
+// advertisement pictures they show; and every text a menu opens. Nothing without menus.txt.
+void CheckMenuReferences(const std::string& dir, Issue& issue, Diagnostics& diags) {
+    if (issue.menusFile.empty()) return;
+    const auto reached = ReachedMenus(issue);
+    std::error_code ec;
+    const bool hasPictures = fs::is_directory(dir + "/pictures", ec);
+    std::array<bool, kTextIdCount> opened{};
+    for (const Menu& menu : issue.menus)
+        for (const MenuEntry& item : menu.items) {
+            const std::string n = std::to_string(item.argument);
+            if (item.kind == kKindContent && item.argument >= kTextIdMin) {
+                if (reached[menu.number]) opened[item.argument - kTextIdMin] = true;
+                if (issue.textFiles[item.argument - kTextIdMin].empty())
+                    diags.Error(item.argumentAt,
+                                "text " + n + " has no file: write texts/" + n + "-role.txt (ROLE free)");
+            }
+            if (item.kind == kKindScreenShot && item.argument > issue.shotCount)
+                diags.Error(item.argumentAt, "screen shot " + n +
+                                                 " is beyond the archive, which holds shots 1.." +
+                                                 std::to_string(issue.shotCount));
+            // The pictures are the issue's pictures/adN.png; an issue folder without pictures/
+            // leaves them to the build, which then takes those of data/pictures/.
+            if (item.kind == kKindAdvertisement && item.argument >= 1 && hasPictures) {
+                const std::string picture = "pictures/ad" + n + ".png";
+                if (!fs::is_regular_file(dir + "/" + picture, ec))
+                    diags.Error(item.argumentAt, "advertisement " + n + " has no picture: the issue's " +
+                                                     picture + " is missing");
+            }
+        }
+    for (const Text& text : issue.texts)
+        if (text.id && !opened[text.id - kTextIdMin])
+            diags.Warning({text.source, 1}, "no menu opens text " + std::to_string(text.id) +
+                                                " (a menu reached from the main menu needs an item 'text " +
+                                                std::to_string(text.id) + ": Label')");
+}
+
+// Where the texts go: those of the store lines in their order, then every other one, by id, at
+// the end of the first store with room for it.
+void PlaceTexts(Issue& issue, Diagnostics& diags) {
+    std::array<uint32_t, kTextStoreCount> bytes{};
+    std::array<bool, kTextStoreCount> reportedFull{};
+    std::array<bool, kTextIdCount> placed{};
+    static_assert(kTextStoreMaxBytes == 65535, "the messages below");
+    for (const StoreListing& listing : issue.storeOrder) {
+        const Text& text = issue.texts[listing.id - kTextIdMin];
+        if (!text.id) {
+            if (issue.textFiles[listing.id - kTextIdMin].empty())
+                diags.Error(listing.at, "text " + std::to_string(listing.id) +
+                                            " has no file to place: write it or take it off the line");
+            continue;
+        }
+        const int s = listing.store - 1;
+        placed[listing.id - kTextIdMin] = true;
+        issue.stores[s].push_back(listing.id);
+        bytes[s] += static_cast<uint32_t>(text.bytes.size() + 2);
+        if (bytes[s] > kTextStoreMaxBytes && !reportedFull[s]) {
+            reportedFull[s] = true;
+            diags.Error(listing.at, "store " + std::to_string(listing.store) + " reaches " +
+                                        std::to_string(bytes[s]) + " bytes with text " +
+                                        std::to_string(listing.id) +
+                                        "; a store holds at most 65,535 bytes of entries (its size is a "
+                                        "16-bit number)");
+        }
+    }
+    for (const Text& text : issue.texts) {
+        if (!text.id || placed[text.id - kTextIdMin]) continue;
+        const uint32_t entry = static_cast<uint32_t>(text.bytes.size() + 2);
+        int s = 0;
+        while (s < kTextStoreCount && bytes[s] + entry > kTextStoreMaxBytes)
+            ++s;
+        if (s == kTextStoreCount) {
+            diags.Error({text.source, 1}, "no store has room for text " + std::to_string(text.id) + " (" +
+                                              std::to_string(entry) +
+                                              " bytes with its entry size): store 1 holds " +
+                                              std::to_string(bytes[0]) + " and store 2 " +
+                                              std::to_string(bytes[1]) + " bytes of at most 65,535 each");
+            continue;
+        }
+        issue.stores[s].push_back(text.id);
+        bytes[s] += entry;
+    }
 }
 
 // ---- release files ----------------------------------------------------------------------------
@@ -581,14 +1040,28 @@ void LoadReleases(const std::string& dir, Issue& issue, Diagnostics& diags) {
         Release r = ParseRelease(f.path, file, header, diags);
         r.number = f.number;
         const auto lineOf = [&](const char* key) { return header.count(key) ? header[key].line : 0; };
-        if (header.count("group") && ++perGroup[r.group] == kMaxPerSubmenu + 1)
-            diags.Error({f.path, lineOf("group")},
-                        "group " + std::to_string(r.group) +
-                            " has more than 30 releases; its submenu holds at most 30");
-        if (header.count("game-type") && ++perType[r.gameType] == kMaxPerSubmenu + 1)
-            diags.Error({f.path, lineOf("game-type")},
-                        "game type " + std::to_string(r.gameType) +
-                            " has more than 30 releases; its submenu holds at most 30");
+        // A submenu holds 30 releases; its list shows fewer whole (core/issuelayout.h).
+        static_assert(kGroupMenuItemsShown == 12 && kMenuItemsShownTitled == 21, "the messages below");
+        const auto count = [&](int& releases, const std::string& what, int shown, const std::string& why,
+                               const Where& at) {
+            if (++releases == shown + 1)
+                diags.Warning(at,
+                              what + " has " + std::to_string(releases) + " releases with this one: " + why);
+            if (releases == kMaxPerSubmenu + 1)
+                diags.Error(at, what + " has more than 30 releases; its submenu holds at most 30");
+        };
+        if (header.count("group"))
+            count(perGroup[r.group], "group " + std::to_string(r.group),
+                  r.group > 0 ? kGroupMenuItemsShown : kMenuItemsShownTitled,
+                  r.group > 0
+                      ? "between its title and its statistics panel a group's list shows 12, and from the "
+                        "13th on the title leaves the top of the screen"
+                      : "a release list under its title shows 21 before it reaches the Quit/Back button",
+                  {f.path, lineOf("group")});
+        if (header.count("game-type"))
+            count(perType[r.gameType], "game type " + std::to_string(r.gameType), kMenuItemsShownTitled,
+                  "a release list under its title shows 21 before it reaches the Quit/Back button",
+                  {f.path, lineOf("game-type")});
         // The statistics panel sums the zip sizes of a listed group's releases in 32 bits.
         if (header.count("group") && header.count("zip-size") && r.group > 0) {
             const long long before = groupBytes[r.group];
@@ -621,10 +1094,10 @@ void LoadReleases(const std::string& dir, Issue& issue, Diagnostics& diags) {
             if (!fresh)
                 diags.Error({f.path, lineOf("first-shot")},
                             "screen shot " + std::to_string(s) + " is already the shot of " + it->second);
-            else if (s >= 28)
+            else if (const MenuEntry* item = ShotItem(issue, s))
                 diags.Warning({f.path, lineOf("first-shot")},
-                              "screen shot " + std::to_string(s) +
-                                  " is shown by the \"Other Reviews\" menu too");
+                              "screen shot " + std::to_string(s) + " is shown by the menu item at " +
+                                  item->at.file + ":" + std::to_string(item->at.line) + " too");
         }
         if (r.title.empty()) issue.titleUnknown = true;
         issue.releases.push_back(std::move(r));
@@ -636,21 +1109,21 @@ void LoadReleases(const std::string& dir, Issue& issue, Diagnostics& diags) {
 void LoadTexts(const std::string& dir, Issue& issue, Diagnostics& diags) {
     const std::string textsDir = dir + "/texts";
     if (!IsFolder(textsDir, "the embedded texts", diags)) return;
-    std::array<std::string, kTextCount> fileOf; // of each text, read or not
+    static_assert(kTextIdMin == 200 && kTextIdMax == 255, "the messages below");
     for (const std::string& name : TxtFilesIn(textsDir, diags)) {
         const std::string path = textsDir + "/" + name;
         const auto id = LeadingNumber(name, 3);
         if (!id || name.size() < 9) {
             diags.Error({path}, "the file name is not ID-role.txt: embedded text files are named so, ID "
-                                "200..212 (e.g. 200-editor-notes.txt)");
+                                "200..255 (e.g. 200-editor-notes.txt)");
             continue;
         }
-        if (*id < kFirstTextId || *id > kLastTextId) {
+        if (*id < kTextIdMin || *id > kTextIdMax) {
             diags.Error({path}, "the file name gives the text id " + std::to_string(*id) +
-                                    ", which is outside 200..212");
+                                    ", which is outside 200..255, the ids of texts");
             continue;
         }
-        std::string& other = fileOf[*id - kFirstTextId];
+        std::string& other = issue.textFiles[*id - kTextIdMin];
         if (!other.empty()) {
             diags.Error({path}, "text " + std::to_string(*id) +
                                     " is duplicated: it has two files; the other is " + other);
@@ -660,7 +1133,7 @@ void LoadTexts(const std::string& dir, Issue& issue, Diagnostics& diags) {
         // A text that cannot be read is left out of the checks of the texts against the releases.
         const SourceFile file = ReadSource(path, diags);
         if (!file.found) continue;
-        Text& text = issue.texts[*id - kFirstTextId];
+        Text& text = issue.texts[*id - kTextIdMin];
         text.id = *id;
         text.source = path;
         bool reportedSize = false;
@@ -695,14 +1168,9 @@ void LoadTexts(const std::string& dir, Issue& issue, Diagnostics& diags) {
         }
         if (text.bytes.empty()) diags.Error({path}, "text is empty");
     }
-    for (int id = kFirstTextId; id <= kLastTextId; ++id)
-        if (fileOf[id - kFirstTextId].empty())
-            diags.Error({textsDir}, "the file of text " + std::to_string(id) +
-                                        " is missing (each of 200..212 needs one file named " +
-                                        std::to_string(id) + "-role.txt)");
 }
 
-// ---- groups, menus, ticker --------------------------------------------------------------------
+// ---- groups, ticker --------------------------------------------------------------------------
 
 void LoadGroups(const std::string& dir, Issue& issue, Diagnostics& diags) {
     const std::string path = dir + "/groups.txt";
@@ -797,53 +1265,6 @@ void LoadGroups(const std::string& dir, Issue& issue, Diagnostics& diags) {
         if (!rowLine[g])
             diags.Error({path}, "the row of group " + std::to_string(g) +
                                     " is missing (every group 1..10 needs one)");
-}
-
-void LoadMenus(const std::string& dir, Issue& issue, Diagnostics& diags) {
-    const std::string path = dir + "/menus.txt";
-    const SourceFile file = ReadSource(path, diags, "labels ad-1, ad-2, other-1 .. other-8");
-    if (!file.found) return;
-    static const char* const kKeys[kLabelCount] = {"ad-1",    "ad-2",    "other-1", "other-2", "other-3",
-                                                   "other-4", "other-5", "other-6", "other-7", "other-8"};
-    std::array<int, kLabelCount> seen{};
-    for (size_t k = 0; k < file.lines.size(); ++k) {
-        const std::string& line = file.lines[k];
-        const int lineNo = static_cast<int>(k) + 1;
-        if (line.empty() || line[0] == '#' || IsBlank(line)) continue;
-        const size_t colon = line.find(':');
-        if (colon == std::string::npos) {
-            diags.Error({path, lineNo, 1}, "expected 'key: label' (keys ad-1, ad-2, other-1 .. other-8)");
-            continue;
-        }
-        const std::string key(Trim(std::string_view(line).substr(0, colon)));
-        const auto found =
-            std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k2) { return key == k2; });
-        if (found == std::end(kKeys)) {
-            diags.Error({path, lineNo, 1},
-                        "unknown key " + Quote(key) + " (the keys are ad-1, ad-2, other-1 .. other-8)");
-            continue;
-        }
-        const size_t i = static_cast<size_t>(found - std::begin(kKeys));
-        if (seen[i]) {
-            diags.Error({path, lineNo, 1},
-                        "key " + Quote(key) + " given twice (first on line " + std::to_string(seen[i]) + ")");
-            continue;
-        }
-        seen[i] = lineNo;
-        size_t valueStart = colon + 1;
-        while (valueStart < line.size() && (line[valueStart] == ' ' || line[valueStart] == '\t'))
-            ++valueStart;
-        const Where at{path, lineNo, ColumnOf(line, valueStart)};
-        const Encoded e =
-            EncodeLine(Trim(std::string_view(line).substr(colon + 1)), Markup::Codes, at, diags, at.column);
-        if (e.ok && e.bytes.empty()) diags.Error(at, "the label of " + Quote(key) + " is empty");
-        if (e.ok && e.bytes.size() > static_cast<size_t>(kLabelBytes))
-            diags.Error(at, "the label is " + std::to_string(e.bytes.size()) +
-                                " bytes; a menu item holds 40 (inline codes count 2 each)");
-        issue.labels[i] = e.bytes;
-    }
-    for (size_t i = 0; i < kLabelCount; ++i)
-        if (!seen[i]) diags.Error({path}, "the label " + Quote(kKeys[i]) + " is missing");
 }
 
 void LoadTicker(const std::string& dir, Issue& issue, Diagnostics& diags) {
@@ -978,7 +1399,7 @@ std::vector<ListEntry> ReadReleaseList(const Text& text) {
 }
 
 void CheckReleaseList(const Issue& issue, Diagnostics& diags) {
-    const Text& list = issue.texts[kReleaseListId - kFirstTextId];
+    const Text& list = issue.texts[kReleaseListId - kTextIdMin];
     if (list.source.empty()) return;
     std::vector<ListEntry> entries = ReadReleaseList(list);
     for (const Release& r : issue.releases) {
@@ -1052,7 +1473,7 @@ std::vector<long long> MarksOf(const std::string& shown) {
 }
 
 void CheckScoringExamples(const Issue& issue, Diagnostics& diags) {
-    const Text& text = issue.texts[kScoringId - kFirstTextId];
+    const Text& text = issue.texts[kScoringId - kTextIdMin];
     if (text.source.empty()) return;
     const Release* example = nullptr;
     for (size_t k = 0; k < text.lines.size(); ++k) {
@@ -1130,15 +1551,29 @@ Issue LoadIssue(const std::string& dirArg, Scope scope, Diagnostics& diags) {
     LoadGroups(dir, issue, diags);
     LoadMenus(dir, issue, diags);
     LoadTicker(dir, issue, diags);
+    if (scope == Scope::All) LoadReleases(dir, issue, diags);
+    LoadTexts(dir, issue, diags);
+    CheckMenuReferences(dir, issue, diags);
+    PlaceTexts(issue, diags);
     if (scope == Scope::All) {
-        LoadReleases(dir, issue, diags);
-        LoadTexts(dir, issue, diags);
         CheckCumulativeTotals(issue, diags);
         CheckReleaseList(issue, diags);
         CheckScoringExamples(issue, diags);
         if (diags.ErrorCount() == 0) CheckPageBreaks(issue, diags);
     }
     return issue;
+}
+
+int TextCount(const Issue& issue) {
+    return static_cast<int>(
+        std::count_if(issue.texts.begin(), issue.texts.end(), [](const Text& t) { return t.id != 0; }));
+}
+
+TextPlace PlaceOf(const Issue& issue, int id) {
+    for (int s = 0; s < kTextStoreCount; ++s)
+        for (size_t k = 0; k < issue.stores[s].size(); ++k)
+            if (issue.stores[s][k] == id) return {static_cast<uint8_t>(s + 1), static_cast<uint8_t>(k + 1)};
+    return {0, 0};
 }
 
 } // namespace tool

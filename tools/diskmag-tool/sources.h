@@ -1,5 +1,6 @@
 // The issue's sources (data/issue/) read into the values the byte images are made of.
 #pragma once
+#include "core/issuelayout.h"
 #include "core/names.h"
 #include "core/pagelayout.h"
 #include "diagnostics.h"
@@ -22,20 +23,14 @@ inline constexpr int kTextFirstPartBytes = 64000;
 inline constexpr int kTextPartMaxBytes = 65535;
 inline constexpr int kReviewTextMaxBytes = kTextFirstPartBytes + kTextPartMaxBytes; // 129,535
 inline constexpr int kReviewTextMaxLines = kReviewTextMaxBytes / kFixedLineBytes;   // 2,158
-inline constexpr int kTextLineBytes = kViewerLineCapacity; // a display line of an embedded text
+// An embedded text's limits (bytes, carriage returns, the bytes of a display line) and its ids are
+// the program's, in core/issuelayout.h.
 inline constexpr int kTextLineVisible = 43; // 8-pixel characters from x 10 on a 360-pixel screen
-inline constexpr int kTextMaxCarriageReturns = kViewerLineSlots - 1;
-inline constexpr int kTextMaxBytes = 4999;
-inline constexpr int kFirstTextId = 200;
-inline constexpr int kLastTextId = 212;
-inline constexpr int kTextCount = kLastTextId - kFirstTextId + 1;
 // A row of GROUPS.BIN: the group's code and display name, each a string of the program's capacity.
 inline constexpr int kGroupRowBytes = 2 * (kGroupNameCapacity + 1);
 inline constexpr int kLastShot = 29;
-inline constexpr int kLabelBytes = 40;
 inline constexpr int kChartNameWidth = 21;
 inline constexpr int kTickerBytes = 162;
-inline constexpr int kLabelCount = 10; // ad-1, ad-2, other-1 .. other-8
 // A group's statistics panel (below its release list) shows the meggage of this issue and the
 // cumulative meggage (with the earlier issues' total) as 32-bit sums that wrap, so both must
 // stay within 0..2,147,483,647; and the two scores rounded to a tenth by a formatter that holds
@@ -72,6 +67,29 @@ struct Text {
     int widestLine = 0; // visible characters of its widest line
 };
 
+// One item of a static menu, as a line of menus.txt gives it.
+struct MenuEntry {
+    std::string label;      // code page 437 with inline codes
+    uint8_t kind = 0;       // an action kind of core/menumodel.h
+    uint8_t argument = 0;   // the "Reviews" item (kind 1) has 0: the program sets it by the sort type
+    bool reviews = false;   // the "Reviews" item
+    Where at, argumentAt;   // its line with the column of the action, and of the action's argument
+    std::string targetName; // a submenu named rather than numbered, until it is resolved
+};
+
+struct Menu {
+    int number = 0; // 1..6; 0 when menus.txt does not describe this menu
+    std::string name, title;
+    Where at; // its line "menu N NAME: Title"
+    std::vector<MenuEntry> items;
+};
+
+// A text that a line "store S: ID ..." of menus.txt places.
+struct StoreListing {
+    int store = 0, id = 0;
+    Where at;
+};
+
 struct Group {
     std::string code, displayName; // code page 437
     int32_t priorMeggage = 0;
@@ -81,9 +99,16 @@ struct Group {
 
 struct Issue {
     std::vector<Release> releases;
-    std::array<Text, kTextCount> texts; // index id - 200
+    std::array<Text, kTextIdCount> texts;            // index id - 200; id 0: no text of that id
+    std::array<std::string, kTextIdCount> textFiles; // the file of each text id, read or not
     std::array<Group, kGroupCount + 1> groups;
-    std::array<std::string, kLabelCount> labels; // ad-1, ad-2, other-1 .. other-8
+    std::string menusFile;                        // menus.txt as named in messages; empty: not read
+    std::array<Menu, kStaticMenuCount + 1> menus; // 1..6
+    std::vector<StoreListing> storeOrder;         // in the order of menus.txt
+    // Where the pack puts the texts: the ids of each store, in entry order.
+    std::array<std::vector<int>, kTextStoreCount> stores;
+    // The screen shots of the archive, 1..shotCount.
+    int shotCount = 29;
     std::string ticker;
     // Some release's title is not known (a release file or the folder could not be read, a file
     // is empty or without a title): the release list's entries are not all checked then.
@@ -92,11 +117,16 @@ struct Issue {
 
 enum class Scope {
     All,    // everything the pack writes
-    Tables, // groups.txt, menus.txt and ticker.txt only
+    Tables, // groups.txt, menus.txt, ticker.txt and the texts the menus open and place
 };
 
 // (the four scores) / 2 + bonus - penalty + zipSize / 500000, the program's score of a release.
 double ReleaseScore(const Release& r);
+
+// The texts the issue has.
+int TextCount(const Issue& issue);
+// The place of text id in the stores, as the pack puts it: {0, 0} when it has none.
+TextPlace PlaceOf(const Issue& issue, int id);
 
 // Reads and checks the sources in `dir`; every problem goes to diags. The result is meaningful
 // only when diags has no errors.
