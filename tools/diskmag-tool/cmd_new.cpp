@@ -49,8 +49,27 @@ constexpr std::string_view kGroupsText =
 10 | TENTHGRP | Tenth Group | 0 | 0
 )";
 
-// The menus: main menu, one article, the music choice, the charts.
-constexpr std::string_view kMenusText = R"(MENUS-FORMAT-PENDING
+constexpr std::string_view kMenusText =
+    R"(# The menus: "menu N NAME: Title", then its items "ACTION: Label" (see data/issue/menus.txt for
+# every action). Menu 1 is the main menu; the magazine starts on menu 4, the music choice.
+menu 1 main: Main Menu
+  reviews: Reviews
+  submenu notes: General Notes
+  submenu rankings: Group Scoring
+  options: Options
+
+menu 2 notes: General Notes
+  text 200: Notes from the Editor
+
+menu 4 music: Music Selection Menu
+  music sound-blaster: Sound Blaster (OR COMPATIBLE)
+  music sound-source: Disney Sound Source
+  music speaker: PC Speaker
+  music none: No Music
+
+menu 6 rankings: Group Rankings
+  charts size: Group Rankings by Size
+  charts score: Group Rankings by Score
 )";
 
 // 162 characters on one line; it scrolls under the first advertisement, if the issue has one.
@@ -89,7 +108,7 @@ first-shot: 0
 shot-count: 0
 ---
 {c1}Replace this review with your own
-Each line holds 37 characters at most,
+A line holds 37 characters at most,
 and a page shows 22 lines. Leave a
 blank line between paragraphs.
 
