@@ -4,17 +4,17 @@
 #include <cstdint>
 #include <string_view>
 
-// Review lines read from "REZUDURU.TXT": the line buffer's 125 lines hold the 22 of the data
+// Review lines read from the text file: the line buffer's 125 lines hold the 22 of the data
 // sheet, 100 of text and the 3 of the trailer. A record asking for more gets its first 100.
 constexpr uint8_t kMaxReviewTextLines = 100;
 // Every line of a review page is cut to this many bytes, inline codes included.
 constexpr unsigned kReviewLineWidth = 39;
 
-// The text of one fixed line of "REZUDURU.TXT" (kTextLineSize bytes): up to its last byte that
+// The text of one fixed line of the text file (kTextLineSize bytes): up to its last byte that
 // is neither NUL nor a space. NULs before that stay.
 std::string_view TrimFixedLine(const uint8_t* line);
 
 // Reads record n into the shared record buffer and fills lines 1..lineCount of the viewer's
 // buffer with its review page (the buffer's lines must be empty). A text outside
-// "REZUDURU.TXT" is a read error (100).
+// the text file is a read error (100).
 void BuildReviewPage(uint8_t n);

@@ -21,6 +21,7 @@ namespace {
 
 const std::string kDataDir = DM_DATA_DIR;
 const std::string kPictureDir = kDataDir + "/pictures";
+const std::string kAdPictureDir = kDataDir + "/issue/pictures"; // the default issue's advertisements
 
 std::vector<char> Bytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -35,16 +36,24 @@ class Pictures : public ::testing::Test {
 const char* const kFiles[] = {datagen::kTitleFile, datagen::kMaskFile, datagen::kAdFile[0],
                               datagen::kAdFile[1]};
 
+// The title's two files are the magazine's, the advertisements the issue's.
+std::string PictureDirOf(const char* name) {
+    const std::string n = name;
+    return n == datagen::kAdFile[0] || n == datagen::kAdFile[1] ? kAdPictureDir : kPictureDir;
+}
+
 } // namespace
 
 TEST_F(Pictures, CommittedFilesPassTheChecks) {
-    EXPECT_NO_THROW(datagen::CheckPictures(kPictureDir));
+    EXPECT_NO_THROW(datagen::CheckPictures(kPictureDir, kAdPictureDir));
 }
 
 TEST_F(Pictures, GeneratorRepaintsTheCommittedFilesByteForByte) {
-    datagen::WritePictures(dir.Path().string(), datagen::LoadPictureFonts(kDataDir + "/fonts"));
+    datagen::WritePictures(dir.Path().string(), dir.Path().string(),
+                           datagen::LoadPictureFonts(kDataDir + "/fonts"));
     for (const char* name : kFiles) {
-        const std::vector<char> painted = Bytes(dir / name), committed = Bytes(fs::path(kPictureDir) / name);
+        const std::vector<char> painted = Bytes(dir / name),
+                                committed = Bytes(fs::path(PictureDirOf(name)) / name);
         EXPECT_FALSE(committed.empty()) << name;
         EXPECT_TRUE(painted == committed) << name << ": the generator paints something else; run "
                                           << "`ninja dm-picture-art` and commit the result";
@@ -56,7 +65,7 @@ TEST_F(Pictures, GeneratorRepaintsTheCommittedFilesByteForByte) {
 // back to the same pixels where the program's decoder stops.
 TEST_F(Pictures, AdvertisementsImplodeToStreamsThatFitSixteenBits) {
     for (int n = 0; n < 2; ++n) {
-        const IndexedPicture ad = datagen::ReadIndexedPng(kPictureDir + "/" + datagen::kAdFile[n]);
+        const IndexedPicture ad = datagen::ReadIndexedPng(kAdPictureDir + "/" + datagen::kAdFile[n]);
         const fs::path raw = dir / "pixels.bin", blob = dir / "pixels.imp", back = dir / "back.bin";
         std::ofstream(raw, std::ios::binary)
             .write(reinterpret_cast<const char*>(ad.pixels.data()),
@@ -211,9 +220,10 @@ TEST_F(Pictures, ChecksNameTheFileAndTheFault) {
 
 TEST_F(Pictures, AMissingFileIsNamed) {
     for (const char* name : kFiles)
-        if (std::string(name) != datagen::kTitleFile) fs::copy_file(fs::path(kPictureDir) / name, dir / name);
+        if (std::string(name) != datagen::kTitleFile)
+            fs::copy_file(fs::path(PictureDirOf(name)) / name, dir / name);
     try {
-        datagen::CheckPictures(dir.Path().string());
+        datagen::CheckPictures(dir.Path().string(), dir.Path().string());
         ADD_FAILURE() << "no error for a missing title.png";
     } catch (const PictureError& e) {
         EXPECT_EQ(std::string(e.what()).rfind((dir / "title.png").string() + ": not a readable PNG file", 0),

@@ -152,8 +152,8 @@ std::vector<Image> BuildAllImages(const Issue& issue) {
         textStart += static_cast<int32_t>(r.lines.size());
     }
     std::vector<Image> images = {
-        {kIssueIndexName, index},
-        {kIssueTextName, text},
+        {IndexFileName(issue.identity), index},
+        {TextFileName(issue.identity), text},
         {"TEXTS1.BIN", Store(issue, kFirstStore, std::size(kFirstStore))},
         {"TEXTS2.BIN", Store(issue, kSecondStore, std::size(kSecondStore))},
     };
@@ -362,8 +362,9 @@ void PrintInventory(std::ostream& out, const Issue& issue, const std::vector<Ima
     for (const Image& i : images) {
         std::snprintf(buf, sizeof buf, "  %-13s %7zu bytes", i.name.c_str(), i.bytes.size());
         out << buf;
-        if (i.name == kIssueIndexName) out << "  (" << issue.releases.size() << " records)";
-        if (i.name == kIssueTextName) out << "  (" << i.bytes.size() / kFixedLineBytes << " lines)";
+        if (i.name == IndexFileName(issue.identity)) out << "  (" << issue.releases.size() << " records)";
+        if (i.name == TextFileName(issue.identity))
+            out << "  (" << i.bytes.size() / kFixedLineBytes << " lines)";
         if (i.name == "TEXTS1.BIN") out << "  (texts 200 202 201 204 205 203)";
         if (i.name == "TEXTS2.BIN") out << "  (texts 210 208 206 211 209 207 212)";
         out << '\n';

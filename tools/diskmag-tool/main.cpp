@@ -2,6 +2,7 @@
 #include "cmd_implode.h"
 #include "cmd_shots.h"
 #include "embed.h"
+#include "identity.h"
 #include "images.h"
 #include "sources.h"
 #include <csignal>
@@ -17,7 +18,7 @@ void PrintUsage(std::ostream& out) {
            "  diskmag-tool pack DIR OUT             check, then write every image into OUT\n"
            "  diskmag-tool pack-tables DIR OUT      check and write only the table images (groups,\n"
            "                                        priors, labels, ticker) from groups.txt, menus.txt\n"
-           "                                        and ticker.txt\n"
+           "                                        and ticker.txt (issue.txt is checked too)\n"
            "  diskmag-tool embed-tables OUT FILE    write the C++ source of the tables packed in OUT\n"
            "  diskmag-tool implode [--large-window] [--literal-tree] IN OUT\n"
            "                                        compress IN into the blob OUT (flag word, stream)\n"
@@ -28,9 +29,12 @@ void PrintUsage(std::ostream& out) {
            "                                        test, once the last stream byte is loaded (as the\n"
            "                                        program does); --to-size decodes the last byte's\n"
            "                                        bits until SIZE bytes, for any method-6 stream\n"
-           "  diskmag-tool archive OUT.DAT OFFSETS.cpp GIF...\n"
-           "                                        check the 29 screen shots, write them end to end\n"
-           "                                        into OUT.DAT and their offsets as C++\n"
+           "  diskmag-tool embed-identity DIR FILE  check DIR/issue.txt and write the C++ source of\n"
+           "                                        the issue's names into FILE\n"
+           "  diskmag-tool archive OUT.DAT OFFSETS.cpp [GIF...]\n"
+           "                                        check the issue's screen shots (0..255), write\n"
+           "                                        them end to end into OUT.DAT (none: no OUT.DAT)\n"
+           "                                        and their count and offsets as C++\n"
            "  diskmag-tool gif FILE OUT             decode FILE with the viewer's decoder into\n"
            "                                        OUT.pgm (indices) and OUT.pal (768 6-bit levels)\n"
            "  diskmag-tool --help                   print this\n";
@@ -87,6 +91,7 @@ int Run(int argc, char** argv) {
         tool::PrintInventory(std::cout, issue, images, tablesOnly);
         return 0;
     }
+    if (command == "embed-identity" && argc == 4) return tool::EmbedIdentityCommand(argv[2], argv[3]);
     if (command == "embed-tables" && argc == 4) {
         std::string error;
         if (!tool::EmbedTables(argv[2], argv[3], error)) {

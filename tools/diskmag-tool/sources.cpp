@@ -553,7 +553,7 @@ void LoadReleases(const std::string& dir, Issue& issue, Diagnostics& diags) {
                     "0..150");
 
     std::map<int, std::string> shotOwner;
-    int textLines = 0;                                   // of REZUDURU.TXT so far
+    int textLines = 0;                                   // of the issue's text file so far
     std::array<long long, kGroupCount + 1> groupBytes{}; // zip bytes of this issue per group
     std::array<int, kGroupCount + 1> perGroup{};
     std::array<int, kGameTypeCount + 1> perType{};
@@ -608,8 +608,10 @@ void LoadReleases(const std::string& dir, Issue& issue, Diagnostics& diags) {
             const int beyond = kReviewTextMaxLines + 1;
             diags.Error(
                 {f.path, r.firstTextLine + (beyond - linesBefore) - 1},
-                "review line " + std::to_string(beyond) + " of the issue: REZUDURU.TXT would reach " +
-                    std::to_string(beyond * kFixedLineBytes) +
+                "review line " + std::to_string(beyond) + " of the issue: " +
+                    (issue.identity.index.empty() ? std::string("the text file")
+                                                  : TextFileName(issue.identity)) +
+                    " would reach " + std::to_string(beyond * kFixedLineBytes) +
                     " bytes; the program carries it in two parts, 64,000 bytes and at most 65,535 (a "
                     "16-bit size), 129,535 bytes in all: at most 2,158 review lines of 60 bytes across the "
                     "release files");
@@ -1126,6 +1128,8 @@ Issue LoadIssue(const std::string& dirArg, Scope scope, Diagnostics& diags) {
         dir.pop_back();
     Issue issue;
     if (!IsFolder(dir, "issue sources", diags)) return issue;
+    issue.identity = LoadIdentity(dir, diags);
+    if (issue.identity.shots >= 0) issue.shotCount = issue.identity.shots;
     LoadGroups(dir, issue, diags);
     LoadMenus(dir, issue, diags);
     LoadTicker(dir, issue, diags);

@@ -2,6 +2,7 @@
 #pragma once
 #include "core/names.h"
 #include "diagnostics.h"
+#include "identity.h"
 #include <array>
 #include <cstdint>
 #include <string>
@@ -14,8 +15,8 @@ inline constexpr int kMaxRecords = 151;     // record numbers 0..150 are review 
 inline constexpr int kMaxPerSubmenu = 30;   // releases per group or game type
 inline constexpr int kMaxReviewLines = 100; // 22 data lines + 100 + 3 = 125 display lines
 inline constexpr int kReviewLineBytes = 37; // code 4 + text, cut at 39 bytes
-inline constexpr int kFixedLineBytes = 60;  // one line of REZUDURU.TXT
-// The program carries REZUDURU.TXT as two imploded parts, split at byte 64,000; each part's
+inline constexpr int kFixedLineBytes = 60;  // one line of the issue's text file
+// The program carries the issue's text file as two imploded parts, split at byte 64,000; each part's
 // decoded size is a 16-bit field of its blob, so the second holds at most 65,535 bytes.
 inline constexpr int kTextFirstPartBytes = 64000;
 inline constexpr int kTextPartMaxBytes = 65535;
@@ -47,7 +48,7 @@ inline constexpr double kScoreTenthsLimit = 1e15;
 // True when the panel shows `score` as itself (to a tenth): -99999999999999.9 .. 99999999999999.9.
 bool ScoreFitsPanel(double score);
 
-// One record of REZUDURU.IDX; strings are code page 437 bytes with inline codes.
+// One record of the issue's index; strings are code page 437 bytes with inline codes.
 struct Release {
     std::string source; // the file, as named in messages
     int number = 0;     // NN of the file name
@@ -79,6 +80,8 @@ struct Group {
 };
 
 struct Issue {
+    IssueIdentity identity; // issue.txt
+    int shotCount = 29;     // screen shots 1..shotCount: the identity's 'shots' once it is known
     std::vector<Release> releases;
     std::array<Text, kTextCount> texts; // index id - 200
     std::array<Group, kGroupCount + 1> groups;
@@ -91,7 +94,7 @@ struct Issue {
 
 enum class Scope {
     All,    // everything the pack writes
-    Tables, // groups.txt, menus.txt and ticker.txt only
+    Tables, // issue.txt, groups.txt, menus.txt and ticker.txt only
 };
 
 // (the four scores) / 2 + bonus - penalty + zipSize / 500000, the program's score of a release.
