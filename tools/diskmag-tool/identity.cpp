@@ -1,6 +1,7 @@
 #include "identity.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -226,10 +227,17 @@ IssueIdentity LoadIdentity(const std::string& dir, Diagnostics& diags) {
     if (!ReadIdentityFile(path, text, diags)) return identity;
     std::vector<hosttool::IssueKeyFault> faults;
     const std::vector<hosttool::IssueKey> keys = hosttool::ReadIssueKeys(text, faults);
-    for (const hosttool::IssueKeyFault& f : faults)
-        diags.Error({path, f.line, f.column}, f.message + " (the keys are: " + KeyList() + ")");
+    // The lines that are no `key: value`, in their place among the others.
+    size_t nextFault = 0;
+    const auto faultsBefore = [&](int line) {
+        for (; nextFault < faults.size() && faults[nextFault].line < line; ++nextFault) {
+            const hosttool::IssueKeyFault& f = faults[nextFault];
+            diags.Error({path, f.line, f.column}, f.message + " (the keys are: " + KeyList() + ")");
+        }
+    };
     std::map<std::string, int> seen; // key, line
     for (const hosttool::IssueKey& k : keys) {
+        faultsBefore(k.line);
         const Where at{path, k.line, k.keyColumn};
         const KeyRule* rule = nullptr;
         for (const KeyRule& r : kKeys)
@@ -263,6 +271,7 @@ IssueIdentity LoadIdentity(const std::string& dir, Diagnostics& diags) {
             break;
         }
     }
+    faultsBefore(INT32_MAX);
     for (const KeyRule& r : kKeys)
         if (!seen.count(r.key))
             diags.Error({path}, "key " + Quote(r.key) + " is missing: it gives " + r.what);
