@@ -11,9 +11,8 @@ struct EmbeddedBlob {
     uint16_t decodedSize;  // bytes it decodes to
 };
 
-// The issue index (15,588 bytes for this issue) and the two parts of the text file (bytes
-// 0..63,999 and 64,000 onward, 76,379 here). A part that holds nothing is a blob of decoded size
-// 0 without data, never decoded.
+// The issue index and the two parts of the text file (bytes 0..63,999 and 64,000 onward). A
+// part that holds nothing is a blob of decoded size 0 without data, never decoded.
 extern const EmbeddedBlob IssueIndexBlob;
 extern const EmbeddedBlob IssueTextBlob1;
 extern const EmbeddedBlob IssueTextBlob2;

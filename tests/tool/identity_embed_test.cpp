@@ -21,5 +21,4 @@ TEST(EmbeddedIdentity, WordsKeepEveryByte) {
     EXPECT_EQ(kIssueMagazine, "Kwik \"K\" Club");
     EXPECT_EQ(kIssueNumber, "94\\02");
     EXPECT_EQ(kIssueTitle, "Kwik \\ \"Q\" \u2219 Et\u00e9");
-    EXPECT_EQ(kIssueDate, "F\u00e9vrier 1994");
 }

@@ -302,7 +302,6 @@ std::string IdentitySource(const IssueIdentity& identity) {
     out += ViewConstant("kIssueMagazine", identity.magazine);
     out += ViewConstant("kIssueNumber", identity.number);
     out += ViewConstant("kIssueTitle", identity.title);
-    out += ViewConstant("kIssueDate", identity.date);
     return out;
 }
 
