@@ -3,7 +3,9 @@
 # the two text stores. Run as a script:
 #   cmake -DOUTPUT=file.cpp -DINDEX_BLOB=.. -DINDEX_IMAGE=.. -DTEXT1_BLOB=.. -DTEXT1_PART=..
 #         -DTEXT2_BLOB=.. -DTEXT2_PART=.. -DSTORE1=.. -DSTORE2=.. -P EmbedIssueBlobs.cmake
-# The *_IMAGE/*_PART files are the uncompressed bytes; only their sizes are used.
+# The *_IMAGE/*_PART files are the uncompressed bytes; only their sizes are used. An empty one
+# (a text file of 64,000 bytes or less has an empty second part) goes with an empty blob file and
+# becomes a blob of decoded size 0 without data, which the program never decodes.
 cmake_minimum_required(VERSION 3.25)
 
 foreach(var OUTPUT INDEX_BLOB INDEX_IMAGE TEXT1_BLOB TEXT1_PART TEXT2_BLOB TEXT2_PART STORE1 STORE2)
@@ -36,6 +38,14 @@ foreach(item "IssueIndexBlob;INDEX_BLOB;INDEX_IMAGE" "IssueTextBlob1;TEXT1_BLOB;
   list(GET item 2 plain_var)
   file(SIZE ${${blob_var}} blob_size)
   file(SIZE ${${plain_var}} decoded)
+  if(decoded EQUAL 0)
+    if(NOT blob_size EQUAL 0)
+      message(FATAL_ERROR "EmbedIssueBlobs: ${${plain_var}} is empty but its blob ${${blob_var}} is not")
+    endif()
+    string(APPEND body "// ${name}: nothing; decoded size 0.\n\n")
+    string(APPEND defs "extern const EmbeddedBlob ${name} = {nullptr, 0, 0};\n")
+    continue()
+  endif()
   math(EXPR stream "${blob_size} - 2")
   if(stream LESS 1)
     message(FATAL_ERROR "EmbedIssueBlobs: ${${blob_var}} holds no stream")

@@ -26,27 +26,47 @@ if(TARGET diskmag)
 endif()
 dm_install_program(diskmag-headless ${CMAKE_INSTALL_BINDIR} tools)
 dm_install_program(diskmag-tool ${CMAKE_INSTALL_BINDIR} tools)
-install(FILES ${DM_SHOT_ARCHIVE} ${DM_MUSIC_MODULE} DESTINATION ${CMAKE_INSTALL_DATADIR}/diskmag COMPONENT magazine)
-install(FILES ${PROJECT_SOURCE_DIR}/data/desktop/diskmag.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
+# The side files the issue has (an issue may have no screen shots or no score).
+install(FILES ${DM_SIDE_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/diskmag COMPONENT magazine)
+install(FILES ${DM_DESKTOP_DIR}/diskmag.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
         COMPONENT magazine)
-install(FILES ${PROJECT_SOURCE_DIR}/data/desktop/net.diskmag.Diskmag.metainfo.xml
+install(FILES ${DM_DESKTOP_DIR}/net.diskmag.Diskmag.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT magazine)
 install(DIRECTORY ${DM_ICON_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor COMPONENT magazine)
 # The issue as an editor starts from: `diskmag-tool check /usr/share/diskmag-tools/issue`, or a
-# copy to change and pack. The folder's CMakeLists.txt belongs to this build, not to the issue.
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/issue/ DESTINATION ${DM_TOOLS_DATADIR}/issue COMPONENT tools
+# copy to change and pack. The default folder's CMakeLists.txt belongs to this build, not to the
+# issue.
+install(DIRECTORY ${DM_ISSUE_SOURCE_DIR}/ DESTINATION ${DM_TOOLS_DATADIR}/issue COMPONENT tools
         PATTERN CMakeLists.txt EXCLUDE)
+
+# The texts of the packages that name the issue, configured into the build tree: the manual
+# pages of the magazine and its headless machine, the changelog, the magazine's lintian
+# overrides (the archive's only when there is one).
+set(DM_CONFIGURED_DIR ${CMAKE_BINARY_DIR}/configured)
+configure_file(${PROJECT_SOURCE_DIR}/docs/man/diskmag.6.in ${DM_CONFIGURED_DIR}/diskmag.6 @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/docs/man/diskmag-headless.1.in ${DM_CONFIGURED_DIR}/diskmag-headless.1 @ONLY)
+dm_wrap_text("The first release: issue ${DM_ISSUE_NUMBER} of the ${DM_ISSUE_MAGAZINE} disk magazine, with its \
+reviews, articles, charts, screen shots, music, pictures and the editor's toolchain." 70 "  * " "    "
+             DM_CHANGELOG_FIRST_RELEASE)
+configure_file(${PROJECT_SOURCE_DIR}/data/package/changelog.in ${DM_CONFIGURED_DIR}/changelog @ONLY)
+set(DM_LINTIAN_ARCHIVE "")
+if(DM_ISSUE_SHOTS GREATER 0)
+  set(DM_LINTIAN_ARCHIVE "# The screen-shot archive: the GIF pictures end to end, under the name the magazine opens.
+diskmag: image-file-has-unexpected-name (is GIF) [usr/share/diskmag/${DM_ISSUE_ARCHIVE_NAME}]")
+endif()
+configure_file(${PROJECT_SOURCE_DIR}/data/package/lintian/diskmag.in ${DM_CONFIGURED_DIR}/lintian/diskmag @ONLY)
 
 # The manual pages and the changelog compressed as Debian keeps them (gzip -9n: no name, no time).
 set(DM_COMPRESSED_DIR ${CMAKE_BINARY_DIR}/compressed)
 file(MAKE_DIRECTORY ${DM_COMPRESSED_DIR})
 set(DM_COMPRESSED)
-foreach(source docs/man/diskmag.6 docs/man/diskmag-headless.1 docs/man/diskmag-tool.1 data/package/changelog)
+foreach(source ${DM_CONFIGURED_DIR}/diskmag.6 ${DM_CONFIGURED_DIR}/diskmag-headless.1
+               ${PROJECT_SOURCE_DIR}/docs/man/diskmag-tool.1 ${DM_CONFIGURED_DIR}/changelog)
   get_filename_component(name ${source} NAME)
   add_custom_command(
     OUTPUT ${DM_COMPRESSED_DIR}/${name}.gz
-    COMMAND sh -c "gzip -9n -c '${PROJECT_SOURCE_DIR}/${source}' > '${DM_COMPRESSED_DIR}/${name}.gz'"
-    DEPENDS ${PROJECT_SOURCE_DIR}/${source}
+    COMMAND sh -c "gzip -9n -c '${source}' > '${DM_COMPRESSED_DIR}/${name}.gz'"
+    DEPENDS ${source}
     VERBATIM)
   list(APPEND DM_COMPRESSED ${DM_COMPRESSED_DIR}/${name}.gz)
 endforeach()
@@ -62,7 +82,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/fonts/LICENSE.txt DESTINATION ${CMAKE_I
 install(FILES ${DM_COMPRESSED_DIR}/changelog.gz ${PROJECT_SOURCE_DIR}/data/package/copyright
         DESTINATION ${DM_TOOLS_DOCDIR} COMPONENT tools)
 # What lintian reports of each package that is so on purpose, with the reason beside each entry.
-install(FILES ${PROJECT_SOURCE_DIR}/data/package/lintian/diskmag
+install(FILES ${DM_CONFIGURED_DIR}/lintian/diskmag
         DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides COMPONENT magazine)
 install(FILES ${PROJECT_SOURCE_DIR}/data/package/lintian/diskmag-tools
         DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides COMPONENT tools)

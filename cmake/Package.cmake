@@ -28,13 +28,14 @@ set(CPACK_COMPONENTS_ALL magazine tools)
 # Each description starts with its package's synopsis line; CPack indents the rest.
 set(CPACK_DEBIAN_MAGAZINE_PACKAGE_NAME diskmag)
 set(CPACK_DEBIAN_MAGAZINE_PACKAGE_SECTION games)
+# The paragraph names the issue's magazine (issue.txt), wrapped at 74 columns.
+dm_wrap_text("diskmag carries one issue of ${DM_ISSUE_MAGAZINE}, a monthly disk magazine of new PC game \
+releases, the way it was read in 1993: a text-mode detection screen, then its own 360x480 256-colour \
+interface with menus, reviews with score bars, articles, group statistics and ranking charts, screen \
+shots, MOD music, palette fades and a mouse pointer it draws itself." 74 "" "" dm_magazine_paragraph)
 set(CPACK_DEBIAN_MAGAZINE_DESCRIPTION
     "1993 DOS disk magazine of game-release reviews, re-created
-diskmag carries one issue of VOK, a monthly disk magazine of new PC game
-releases, the way it was read in 1993: a text-mode detection screen, then
-its own 360x480 256-colour interface with menus, reviews with score bars,
-articles, group statistics and ranking charts, screen shots, MOD music,
-palette fades and a mouse pointer it draws itself.
+${dm_magazine_paragraph}
 .
 The editor's toolchain and the headless runner are in diskmag-tools.")
 set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME diskmag-tools)

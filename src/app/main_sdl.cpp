@@ -8,6 +8,7 @@
 
 #include "app/window_icon.h"
 #include "embedded/builtin.h"
+#include "embedded/issueidentity.h"
 #include "frame/program.h"
 #include "music/music.h"
 #include "platform/console.h"
@@ -22,9 +23,12 @@ namespace {
 
 constexpr const char* kUsage = "usage: diskmag [--integer-scale] [--private] [--help] [--version]\n";
 
-// What the manual page says of the options and keys, in short.
+// What the manual page says of the options and keys, in short, after the line that names the issue.
+std::string HelpLine() {
+    return "Reads issue " + std::string(kIssueNumber) + " of the " + std::string(kIssueMagazine) +
+           " disk magazine in a window. The magazine writes its two issue\n";
+}
 constexpr const char* kHelp =
-    "Reads issue 93-10 of the VOK disk magazine in a window. The magazine writes its two issue\n"
     "files into the current directory and erases them when the reader quits.\n"
     "\n"
     "Options:\n"
@@ -113,6 +117,7 @@ int main(int argc, char** argv) {
             privateRun = true;
         } else if (std::strcmp(argv[i], "--help") == 0) {
             std::fputs(kUsage, stdout);
+            std::fputs(HelpLine().c_str(), stdout);
             std::fputs(kHelp, stdout);
             return 0;
         } else if (std::strcmp(argv[i], "--version") == 0) {
@@ -151,6 +156,7 @@ int main(int argc, char** argv) {
     }
     // Font 1 is the adapter's own character set, which the text screens show.
     pc::SetAdapterFont(kFontData);
+    options.title = std::string(kIssueTitle) + " - diskmag";
     options.iconRgba = kWindowIconRgba;
     options.iconSize = kWindowIconSize;
     std::string error;

@@ -40,7 +40,7 @@ DataSheetValues SheetOf(const ReleaseRecord& r) {
     return v;
 }
 
-// Reads lines textStart .. textStart + count - 1 of "REZUDURU.TXT" in one block read. The file
+// Reads lines textStart .. textStart + count - 1 of the text file in one block read. The file
 // may have been changed since start-up: a start before or beyond its end, or fewer lines than
 // asked for, is a read error. quirk(review-text-gone-error-100)
 void ReadReviewText(int32_t textStart, uint8_t count, uint8_t* into) {

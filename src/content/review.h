@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <string_view>
 
-// The text of one fixed line of "REZUDURU.TXT" (kTextLineSize bytes): up to its last byte that
+// The text of one fixed line of the text file (kTextLineSize bytes): up to its last byte that
 // is neither NUL nor a space. NULs before that stay.
 std::string_view TrimFixedLine(const uint8_t* line);
 
 // Reads record n into the shared record buffer and fills lines 1..lineCount of the viewer's
 // buffer with its review page (the buffer's lines must be empty). A text outside
-// "REZUDURU.TXT" is a read error (100).
+// the text file is a read error (100).
 void BuildReviewPage(uint8_t n);

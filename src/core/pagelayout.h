@@ -29,7 +29,7 @@ constexpr unsigned PageCount(unsigned lineCount, unsigned pageSize) {
 // The review page: the data sheet fills page 1 (lines 1..22), the review text starts on page 2,
 // and the trailer (an empty line, the review time, the reviewer) follows the text.
 constexpr uint8_t kDataSheetLines = 22;
-// Review lines read from "REZUDURU.TXT": the line buffer's 125 lines hold the 22 of the data
+// Review lines read from the text file: the line buffer's 125 lines hold the 22 of the data
 // sheet, 100 of text and the 3 of the trailer. A record asking for more gets its first 100.
 constexpr uint8_t kMaxReviewTextLines = 100;
 constexpr uint8_t kReviewTrailerLines = 3;

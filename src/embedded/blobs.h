@@ -1,5 +1,6 @@
 // The issue carried inside the program: the compressed index and text file, and the two
-// stores of embedded texts. The data is generated at build time from data/issue/.
+// stores of embedded texts. The data is generated at build time from the issue's sources
+// (data/issue/ unless the build is given another issue).
 #pragma once
 #include <cstdint>
 
@@ -10,15 +11,16 @@ struct EmbeddedBlob {
     uint16_t decodedSize;  // bytes it decodes to
 };
 
-// The issue index (15,588 bytes) and the two parts of the text file (bytes 0..63,999 and
-// 64,000..76,379).
+// The issue index and the two parts of the text file (bytes 0..63,999 and 64,000 onward). A
+// part that holds nothing is a blob of decoded size 0 without data, never decoded.
 extern const EmbeddedBlob IssueIndexBlob;
 extern const EmbeddedBlob IssueTextBlob1;
 extern const EmbeddedBlob IssueTextBlob2;
 
 // The two advertisement pictures, 320 pixels a row: 64,000 and 63,680 bytes (200 and 199 rows),
 // decoded straight into the 320x200 screen; and their palettes, 256 entries of red, green and
-// blue at 0..63.
+// blue at 0..63. An issue without one has a blob of decoded size 0 and a black palette in its
+// place: its menus offer no item that shows it.
 extern const EmbeddedBlob AdvertisementBlob1;
 extern const EmbeddedBlob AdvertisementBlob2;
 extern const uint8_t kAdvertisementPalettes[2][768];

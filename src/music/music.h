@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-// The module, in the current directory.
-constexpr std::string_view kModuleFileName = "VOK93-10.MUS";
+// The module, in the current directory: kModuleFileName.
+#include "embedded/issuefilenames.h"
 
 // Starts the module `name` on the player's `device` with every channel at full volume
 // (musicVolume 255). A failure is one console line: "Not a mod", "Already playing" or

@@ -1,17 +1,17 @@
-// The screen-shot archive "VOK93-10.DAT" and its viewer: GIF files end to end, shot n starting at
-// ScreenShotOffsets[n]; one shown full screen in the VGA or the VESA mode by its size until the
+// The screen-shot archive (kArchiveFileName) and its viewer: GIF files end to end, shot n starting
+// at ScreenShotOffsets[n]; one shown full screen in the VGA or the VESA mode by its size until the
 // reader presses a key or a button.
 #pragma once
 #include <cstdint>
 #include <string_view>
 
-constexpr std::string_view kArchiveFileName = "VOK93-10.DAT";
+#include "embedded/issuefilenames.h"
 
 // Shows the GIF at `offset` of the archive `name` and returns with it on the screen (the mode
 // still set): the operating system's code when the archive cannot be opened, otherwise 0.
 // Stops the program with "Out of MEMORY" when the heap has no two 64,000-byte blocks.
 uint16_t ShowScreenShot(std::string_view name, uint32_t offset);
-// Menu action kind 5: shot n (1..29) until a key or a click, then the menu screen again.
+// Menu action kind 5: shot n (1..kScreenShotCount) until a key or a click, then the menu screen again.
 void ShowScreenShotByNumber(uint8_t number);
 // The shots of the review on display (firstShot and shotCount of the record buffer), each
 // until a key or a click; the viewer redraws its page afterwards.

@@ -185,7 +185,8 @@ TEST(BuiltinFrame, MatchesItsSourceFiles) {
                                          {"logo-fg.txt", ReadSource("textmode/logo-fg.txt")},
                                          {"logo-bg.txt", ReadSource("textmode/logo-bg.txt")});
     EXPECT_EQ(0, std::memcmp(logo.data(), kStartupLogo, sizeof kStartupLogo));
-    const auto closing = datagen::ParseClosingLines({"closing.txt", ReadSource("textmode/closing.txt")});
+    const auto closing = datagen::ParseClosingLines({"issue.txt", ReadSource("issue/issue.txt")},
+                                                    {"closing.txt", ReadSource("textmode/closing.txt")});
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(closing[i], kClosingLines[i]);
 }

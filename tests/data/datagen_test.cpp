@@ -228,14 +228,17 @@ TEST(LogoSource, FaultsAreReportedAtTheirFileAndLine) {
 
 namespace {
 
-std::array<std::string, 3> Closing(const std::string& text) {
-    return datagen::ParseClosingLines({"closing.txt", text});
+// The closing lines of an issue.txt and a closing.txt.
+std::array<std::string, 3> Closing(const std::string& issue, const std::string& credit) {
+    return datagen::ParseClosingLines({"issue.txt", issue}, {"closing.txt", credit});
 }
 
 } // namespace
 
 TEST(ClosingSource, MarkupBecomesConsoleCodes) {
-    const auto lines = Closing("; comment\n{8}V{7}O{F}K\n\n{b1}{{x} ∙ ■\nplain\n");
+    const auto lines = Closing("# the issue\ncode: X\nclosing-title: {8}V{7}O{F}K   # a comment\n"
+                               "closing-date:{b1}{{x} ∙ ■\n",
+                               "; comment\n\nplain\n");
     EXPECT_EQ(lines[0], "\xF9"
                         "8V\xF9"
                         "7O\xF9"
@@ -250,36 +253,41 @@ TEST(ClosingSource, MarkupBecomesConsoleCodes) {
 TEST(ClosingSource, FaultsAreReportedAtTheirLine) {
     struct Case {
         const char* name;
-        std::string text;
+        std::string issue, credit;
+        const char* file;
         int line;
         const char* message;
     };
-    const std::string ok = "a\nb\n";
+    const std::string issue = "closing-title: a\nclosing-date: b\n", credit = "c\n";
+    const std::string codes = [] {
+        std::string s;
+        for (int i = 0; i < 60; ++i)
+            s += "{8}{7}";
+        return s;
+    }();
     const Case cases[] = {
-        {"lower-case colour", ok + "{f}x\n", 3, "unknown colour code {f}"},
-        {"colour beyond F", "{G}a\n" + ok, 1, "unknown colour code {G}"},
-        {"background beyond 7", "a\n{b8}b\nc\n", 2, "{b8}"},
-        {"unterminated code", "a\nb\nc{8\n", 3, "without its '}'"},
-        {"four lines", ok + "c\nd\n", 4, "more than three"},
-        {"two lines", "; x\n" + ok, 4, "found 2"},
-        {"no code page 437 form", "a\nb\n€\n", 3, "no code page 437 form"},
-        {"more than 255 bytes",
-         ok + std::string(20, 'x') +
-             [] {
-                 std::string s;
-                 for (int i = 0; i < 60; ++i)
-                     s += "{8}{7}";
-                 return s;
-             }() +
-             "\n",
-         3, "at most 255 bytes, this one 260"},
-        {"wider than the screen", ok + std::string(81, 'x') + "\n", 3, "takes 81 columns"},
+        {"lower-case colour", issue, "; x\n{f}x\n", "closing.txt", 2, "unknown colour code {f}"},
+        {"colour beyond F", "closing-title: {G}a\nclosing-date: b\n", credit, "issue.txt", 1,
+         "unknown colour code {G}"},
+        {"background beyond 7", "closing-title: a\n\nclosing-date: {b8}b\n", credit, "issue.txt", 3, "{b8}"},
+        {"unterminated code", issue, "c{8\n", "closing.txt", 1, "without its '}'"},
+        {"two credit lines", issue, "c\nd\n", "closing.txt", 2, "more than one closing line"},
+        {"no credit line", issue, "; x\n\n", "closing.txt", 3, "the credit line is missing"},
+        {"no date line", "closing-title: a\n", credit, "issue.txt", 2, "'closing-date' is missing"},
+        {"title line twice", issue + "closing-title: z\n", credit, "issue.txt", 3,
+         "given twice (first on line 1)"},
+        {"no code page 437 form", issue, "€\n", "closing.txt", 1, "no code page 437 form"},
+        {"more than 255 bytes", issue, std::string(20, 'x') + codes + "\n", "closing.txt", 1,
+         "at most 255 bytes, this one 260"},
+        {"wider than the screen", "closing-title: " + std::string(81, 'x') + "\nclosing-date: b\n", credit,
+         "issue.txt", 1, "takes 81 columns"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const DataError e = ErrorOf([&] { Closing(c.text); });
+        const DataError e = ErrorOf([&] { Closing(c.issue, c.credit); });
+        EXPECT_EQ(e.file, c.file);
         EXPECT_EQ(e.line, c.line);
         EXPECT_NE(e.message.find(c.message), std::string::npos) << e.what();
     }
-    EXPECT_NO_THROW(Closing(ok + std::string(80, 'x') + "\n"));
+    EXPECT_NO_THROW(Closing(issue, std::string(80, 'x') + "\n"));
 }

@@ -21,6 +21,7 @@ namespace {
 
 const std::string kDataDir = DM_DATA_DIR;
 const std::string kPictureDir = kDataDir + "/pictures";
+const std::string kAdPictureDir = kDataDir + "/issue/pictures"; // the default issue's advertisements
 
 std::vector<char> Bytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -45,22 +46,30 @@ struct AdFile {
     int number;
 };
 const AdFile kAdvertisements[] = {
-    {kPictureDir + "/" + datagen::kAdFile[0], 1},
-    {kPictureDir + "/" + datagen::kAdFile[1], 2},
+    {kAdPictureDir + "/" + datagen::kAdFile[0], 1},
+    {kAdPictureDir + "/" + datagen::kAdFile[1], 2},
     {kNovemberAd, 1},
 };
+
+// The title's two files are the magazine's, the advertisements the issue's.
+std::string PictureDirOf(const char* name) {
+    const std::string n = name;
+    return n == datagen::kAdFile[0] || n == datagen::kAdFile[1] ? kAdPictureDir : kPictureDir;
+}
 
 } // namespace
 
 TEST_F(Pictures, CommittedFilesPassTheChecks) {
-    EXPECT_NO_THROW(datagen::CheckPictures(kPictureDir));
+    EXPECT_NO_THROW(datagen::CheckPictures(kPictureDir, kAdPictureDir));
     EXPECT_NO_THROW(datagen::CheckAdvertisement(datagen::ReadIndexedPng(kNovemberAd), kNovemberAd, 1));
 }
 
 TEST_F(Pictures, GeneratorRepaintsTheCommittedFilesByteForByte) {
-    datagen::WritePictures(dir.Path().string(), datagen::LoadPictureFonts(kDataDir + "/fonts"));
+    datagen::WritePictures(dir.Path().string(), dir.Path().string(),
+                           datagen::LoadPictureFonts(kDataDir + "/fonts"));
     for (const char* name : kFiles) {
-        const std::vector<char> painted = Bytes(dir / name), committed = Bytes(fs::path(kPictureDir) / name);
+        const std::vector<char> painted = Bytes(dir / name),
+                                committed = Bytes(fs::path(PictureDirOf(name)) / name);
         EXPECT_FALSE(committed.empty()) << name;
         EXPECT_TRUE(painted == committed) << name << ": the generator paints something else; run "
                                           << "`ninja dm-picture-art` and commit the result";
@@ -240,9 +249,10 @@ TEST_F(Pictures, ChecksNameTheFileAndTheFault) {
 
 TEST_F(Pictures, AMissingFileIsNamed) {
     for (const char* name : kFiles)
-        if (std::string(name) != datagen::kTitleFile) fs::copy_file(fs::path(kPictureDir) / name, dir / name);
+        if (std::string(name) != datagen::kTitleFile)
+            fs::copy_file(fs::path(PictureDirOf(name)) / name, dir / name);
     try {
-        datagen::CheckPictures(dir.Path().string());
+        datagen::CheckPictures(dir.Path().string(), dir.Path().string());
         ADD_FAILURE() << "no error for a missing title.png";
     } catch (const PictureError& e) {
         EXPECT_EQ(std::string(e.what()).rfind((dir / "title.png").string() + ": not a readable PNG file", 0),

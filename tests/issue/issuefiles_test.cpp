@@ -128,6 +128,41 @@ TEST_F(Extraction, WritesBothFilesOverWhateverWasThere) {
     EXPECT_EQ(pc::HeapMemAvail(), before);
 }
 
+// An issue whose review texts are 64,000 bytes or less has an empty second text part (and one
+// without review text an empty first part too): a blob of decoded size 0, which is not decoded
+// (its bytes here are no stream: decoding them ends the program with 154) and adds nothing.
+TEST_F(Extraction, AnEmptyTextPartIsWrittenAsNothing) {
+    static const uint8_t kNoStream[] = {0x00, 0x00, 0xFF};
+    const EmbeddedBlob empty{kNoStream, 1, 0};
+    const std::vector<uint8_t> text = PackedImage("REZUDURU.TXT");
+    const std::vector<uint8_t> firstPart(text.begin(), text.begin() + 64000);
+    struct Case {
+        const char* what;
+        const EmbeddedBlob& text1;
+        const EmbeddedBlob& text2;
+        std::vector<uint8_t> written;
+    };
+    const Case cases[] = {
+        {"an empty second part", IssueTextBlob1, empty, firstPart},
+        {"both parts empty", empty, empty, {}},
+        {"both parts", IssueTextBlob1, IssueTextBlob2, text},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(dir / "REZUDURU.TXT");
+        // The largest part's buffer is all the heap must hold; an empty part takes none.
+        pc::HeapReset(64000);
+        const uint32_t before = pc::HeapMemAvail();
+        EXPECT_EQ(ExitCodeOf([&] { ExtractIssueFiles({IssueIndexBlob, c.text1, c.text2}); }), -1);
+        EXPECT_TRUE(Bytes(dir / "REZUDURU.IDX") == PackedImage("REZUDURU.IDX"));
+        EXPECT_TRUE(Bytes(dir / "REZUDURU.TXT") == c.written) << fs::file_size(dir / "REZUDURU.TXT");
+        EXPECT_EQ(pc::HeapMemAvail(), before);
+    }
+    // The stand-in is no stream indeed.
+    std::vector<uint8_t> out(64);
+    EXPECT_EQ(ExitCodeOf([&] { DecodeInto(EmbeddedBlob{kNoStream, 1, 1}, out.data()); }), 154);
+}
+
 TEST_F(Extraction, TheHeapIsTakenOneBufferAtATime) {
     struct Case {
         uint32_t heap;

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "consoletext.h"
 #include "hosttext.h"
+#include "issuekeys.h"
 #include "platform/cp437.h"
 #include "platform/utf8.h"
 
@@ -280,84 +282,53 @@ std::array<uint8_t, kLogoBytes> ParseLogo(const TextFile& chars, const TextFile&
 // Closing lines
 
 int ConsoleCells(std::string_view line) {
-    int cells = 0;
-    for (size_t i = 0; i < line.size(); ++i) {
-        const auto b = static_cast<unsigned char>(line[i]);
-        if (b == 0xF9 || b == 0xFE) {
-            if (i + 1 < line.size() && static_cast<unsigned char>(line[i + 1]) == b) ++cells;
-            ++i;
-        } else {
-            ++cells;
-        }
-    }
-    return cells;
+    return hosttool::ConsoleCells(line);
 }
 
-std::array<std::string, kClosingLineCount> ParseClosingLines(const TextFile& source) {
+std::string ParseClosingLine(std::string_view text, const std::string& file, int line) {
+    std::string bytes;
+    hosttool::MarkupFault fault;
+    if (!hosttool::EncodeConsoleLine(text, bytes, fault)) throw DataError(file, line, fault.message);
+    return bytes;
+}
+
+std::array<std::string, kClosingLineCount> ParseClosingLines(const TextFile& issue, const TextFile& credit) {
     std::array<std::string, kClosingLineCount> out;
+    // The issue's two lines.
+    std::vector<hosttool::IssueKeyFault> faults; // diskmag-tool reports them; only the two keys matter here
+    const std::vector<hosttool::IssueKey> keys = hosttool::ReadIssueKeys(issue.text, faults);
+    const char* const kIssueKeys[2] = {"closing-title", "closing-date"};
+    const int lastLine = static_cast<int>(SplitLines(issue.text).size());
+    for (int i = 0; i < 2; ++i) {
+        const hosttool::IssueKey* found = nullptr;
+        for (const hosttool::IssueKey& k : keys) {
+            if (k.key != kIssueKeys[i]) continue;
+            if (found)
+                throw DataError(issue.file, k.line,
+                                std::string("'") + kIssueKeys[i] + "' given twice (first on line " +
+                                    std::to_string(found->line) + ")");
+            found = &k;
+        }
+        if (!found)
+            throw DataError(issue.file, lastLine + 1,
+                            std::string("'") + kIssueKeys[i] + "' is missing: the issue's " +
+                                (i == 0 ? "title" : "date") + " line of the closing screen");
+        out[static_cast<size_t>(i)] = ParseClosingLine(found->value, issue.file, found->line);
+    }
+    // The magazine's line.
     int count = 0;
     int lineNo = 0;
-    for (const std::string_view raw : SplitLines(source.text)) {
+    for (const std::string_view raw : SplitLines(credit.text)) {
         ++lineNo;
         if (raw.empty() || raw[0] == ';') continue;
-        if (count == kClosingLineCount) throw DataError(source.file, lineNo, "more than three closing lines");
-        const auto cps = DecodeUtf8(raw, source.file, lineNo);
-        std::string bytes;
-        for (size_t i = 0; i < cps.size(); ++i) {
-            const char32_t cp = cps[i];
-            if (cp == '{') {
-                if (i + 1 < cps.size() && cps[i + 1] == '{') {
-                    bytes += '{';
-                    ++i;
-                    continue;
-                }
-                const size_t close = [&] {
-                    for (size_t k = i + 1; k < cps.size(); ++k)
-                        if (cps[k] == '}') return k;
-                    return cps.size();
-                }();
-                if (close == cps.size())
-                    throw DataError(source.file, lineNo, "'{' without its '}' (write {{ for a literal '{')");
-                const std::u32string code(cps.begin() + static_cast<long>(i) + 1,
-                                          cps.begin() + static_cast<long>(close));
-                if (code.size() == 1 &&
-                    ((code[0] >= '0' && code[0] <= '9') || (code[0] >= 'A' && code[0] <= 'F'))) {
-                    bytes += '\xF9';
-                    bytes += static_cast<char>(code[0]);
-                } else if (code.size() == 2 && code[0] == 'b' && code[1] >= '0' && code[1] <= '7') {
-                    bytes += '\xFE';
-                    bytes += static_cast<char>(code[1]);
-                } else {
-                    std::string shown;
-                    for (char32_t k : code)
-                        pc::AppendUtf8(shown, k);
-                    throw DataError(
-                        source.file, lineNo,
-                        "unknown colour code {" + shown +
-                            "}: foreground is {0}..{9} or {A}..{F} (capitals), background {b0}..{b7}");
-                }
-                i = close;
-                continue;
-            }
-            const int b = pc::UnicodeToCp437(cp);
-            if (b < 0 || b == 0x00)
-                throw DataError(source.file, lineNo, CodePointName(cp) + " has no code page 437 form");
-            bytes += static_cast<char>(b);
-            if (b == 0xF9 || b == 0xFE) bytes += static_cast<char>(b); // the literal character
-        }
-        if (bytes.size() > kMaxConsoleLine)
-            throw DataError(source.file, lineNo,
-                            "a console line holds at most 255 bytes, this one " +
-                                std::to_string(bytes.size()));
-        if (ConsoleCells(bytes) > kScreenColumns)
-            throw DataError(source.file, lineNo,
-                            "the line takes " + std::to_string(ConsoleCells(bytes)) +
-                                " columns; the screen has 80");
-        out[count++] = std::move(bytes);
+        if (count == 1)
+            throw DataError(credit.file, lineNo,
+                            "more than one closing line: this file holds the credit line, the issue's "
+                            "title and date lines are in its issue.txt");
+        out[2] = ParseClosingLine(raw, credit.file, lineNo);
+        ++count;
     }
-    if (count < kClosingLineCount)
-        throw DataError(source.file, lineNo + 1,
-                        "three closing lines are needed, found " + std::to_string(count));
+    if (count == 0) throw DataError(credit.file, lineNo + 1, "the credit line is missing");
     return out;
 }
 

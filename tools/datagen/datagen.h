@@ -56,14 +56,15 @@ std::array<uint8_t, kLogoBytes> ParseLogo(const TextFile& chars, const TextFile&
                                           const TextFile& background);
 
 inline constexpr int kClosingLineCount = 3;
-inline constexpr size_t kMaxConsoleLine = 255;
-inline constexpr int kScreenColumns = 80;
 
-// The closing lines: three lines of text (blank lines and lines starting with ';' are skipped)
-// in which {0}..{F} stand for the console foreground code 0xF9 with that argument, {b0}..{b7}
-// for the background code 0xFE, and {{ for a literal '{'. The characters 0xF9 and 0xFE
-// themselves are written doubled, as the console line writer expects.
-std::array<std::string, kClosingLineCount> ParseClosingLines(const TextFile& source);
+// One closing line written in console markup (consoletext.h: {0}..{F} the foreground code 0xF9
+// with that argument, {b0}..{b7} the background code 0xFE, {{ a literal '{', the characters 0xF9
+// and 0xFE doubled): its console bytes. Throws DataError at file:line.
+std::string ParseClosingLine(std::string_view text, const std::string& file, int line);
+// The three closing lines: the issue's title and date lines, the values of 'closing-title' and
+// 'closing-date' in its issue.txt (`issue`), and the magazine's credit line, the one line of
+// `credit` (data/textmode/closing.txt, where blank lines and lines starting with ';' are skipped).
+std::array<std::string, kClosingLineCount> ParseClosingLines(const TextFile& issue, const TextFile& credit);
 // The number of screen cells a console line occupies (code pairs take none).
 int ConsoleCells(std::string_view line);
 

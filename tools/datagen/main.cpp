@@ -2,19 +2,20 @@
 // closing lines into C++, and draws them as pictures for checking a design by eye.
 //
 //   dm-datagen fonts OUT.cpp FONT1 FONT2 FONT3 FONT4 FONT5
-//   dm-datagen textmode OUT.cpp LOGO LOGO-FG LOGO-BG CLOSING
+//   dm-datagen textmode OUT.cpp LOGO LOGO-FG LOGO-BG CLOSING ISSUE   ISSUE: the issue's issue.txt
 //   dm-datagen sheet FONT OUT.png [SCALE]          the 16x16 glyph sheet
 //   dm-datagen sample FONT OUT.png TEXT...         lines of text set in the font
 //   dm-datagen logo FONT1 LOGO LOGO-FG LOGO-BG OUT.png [SCALE]
 //   dm-datagen review OUT.cpp BACKDROP.png CORNERS.png   the review screen's pictures as C++
 //   dm-datagen review-art BACKDROP.png CORNERS.png       paint those two pictures afresh
-//   dm-datagen picture-art DIR FONTS       paint the title picture, its mask and the two
-//                                          advertisements into DIR (FONTS: data/fonts)
-//   dm-datagen picture-check DIR           check those four files
+//   dm-datagen picture-art DIR FONTS [ADS]  paint the title picture and its mask into DIR and the
+//                                          two advertisements into ADS (DIR unless given;
+//                                          FONTS: data/fonts)
+//   dm-datagen picture-check DIR [ADS]     check those four files
 //   dm-datagen picture-preview DIR FONTS   paint them and draw them as the screen shows them,
 //                                          at a few steps of their animation, into DIR
-//   dm-datagen picture-art DIR FONTS 93-11      the same for the advertisement of issue 93-11
-//   dm-datagen picture-preview DIR FONTS 93-11  (its ad1.png alone)
+//   dm-datagen picture-art-93-11 DIR FONTS      the same for the advertisement of issue 93-11
+//   dm-datagen picture-preview-93-11 DIR FONTS  (its ad1.png alone)
 #include <png.h>
 
 #include <cstdio>
@@ -93,25 +94,25 @@ void PreviewNovember(const std::string& dir, const PictureFonts& fonts) {
     PrintStreamSize("ad1", ad);
 }
 
-// The issue a picture command's last argument names: the default's pictures, or 93-11's.
-constexpr const char* kNovember = "93-11";
-
 int Usage() {
-    std::cerr << "usage:\n"
-                 "  dm-datagen fonts OUT.cpp FONT1 FONT2 FONT3 FONT4 FONT5\n"
-                 "  dm-datagen textmode OUT.cpp LOGO LOGO-FG LOGO-BG CLOSING\n"
-                 "  dm-datagen sheet FONT OUT.png [SCALE]\n"
-                 "  dm-datagen sample FONT OUT.png TEXT...\n"
-                 "  dm-datagen logo FONT1 LOGO LOGO-FG LOGO-BG OUT.png [SCALE]\n"
-                 "  dm-datagen review OUT.cpp BACKDROP.png CORNERS.png\n"
-                 "  dm-datagen review-art BACKDROP.png CORNERS.png\n"
-                 "  dm-datagen picture-art DIR FONTS [93-11]\n"
-                 "  dm-datagen picture-check DIR\n"
-                 "  dm-datagen picture-preview DIR FONTS [93-11]\n"
-                 "  dm-datagen icons MASK.png OUTDIR [WINDOW-ICON.cpp]\n"
-                 "  dm-datagen title OUT.cpp TITLE.png MASK.png\n"
-                 "  dm-datagen ad-pixels N AD.png OUT.BIN\n"
-                 "  dm-datagen advertisements OUT.cpp AD1.png AD1.IMP AD2.png AD2.IMP\n";
+    std::cerr
+        << "usage:\n"
+           "  dm-datagen fonts OUT.cpp FONT1 FONT2 FONT3 FONT4 FONT5\n"
+           "  dm-datagen textmode OUT.cpp LOGO LOGO-FG LOGO-BG CLOSING ISSUE\n"
+           "  dm-datagen sheet FONT OUT.png [SCALE]\n"
+           "  dm-datagen sample FONT OUT.png TEXT...\n"
+           "  dm-datagen logo FONT1 LOGO LOGO-FG LOGO-BG OUT.png [SCALE]\n"
+           "  dm-datagen review OUT.cpp BACKDROP.png CORNERS.png\n"
+           "  dm-datagen review-art BACKDROP.png CORNERS.png\n"
+           "  dm-datagen picture-art DIR FONTS [ADS]\n"
+           "  dm-datagen picture-check DIR [ADS]\n"
+           "  dm-datagen picture-preview DIR FONTS\n"
+           "  dm-datagen picture-art-93-11 DIR FONTS\n"
+           "  dm-datagen picture-preview-93-11 DIR FONTS\n"
+           "  dm-datagen icons MASK.png OUTDIR [WINDOW-ICON.cpp]\n"
+           "  dm-datagen title OUT.cpp TITLE.png MASK.png\n"
+           "  dm-datagen ad-pixels N AD.png OUT.BIN\n"
+           "  dm-datagen advertisements OUT.cpp AD1.png AD1.IMP AD2.png AD2.IMP   (- - for a missing one)\n";
     return 2;
 }
 
@@ -127,9 +128,9 @@ int Run(int argc, char** argv) {
         Write(argv[2], FontsSource(fonts));
         return 0;
     }
-    if (cmd == "textmode" && argc == 7) {
+    if (cmd == "textmode" && argc == 8) {
         const auto logo = ParseLogo(Read(argv[3]), Read(argv[4]), Read(argv[5]));
-        const auto closing = ParseClosingLines(Read(argv[6]));
+        const auto closing = ParseClosingLines(Read(argv[7]), Read(argv[6]));
         Write(argv[2], TextModeSource(logo, closing));
         return 0;
     }
@@ -181,35 +182,40 @@ int Run(int argc, char** argv) {
         return 0;
     }
     if (cmd == "advertisements" && argc == 7) {
-        const IndexedPicture ads[2] = {ReadIndexedPng(argv[3]), ReadIndexedPng(argv[5])};
-        CheckAdvertisement(ads[0], argv[3], 1);
-        CheckAdvertisement(ads[1], argv[5], 2);
+        // "-" for both the picture and the blob: the issue has no such advertisement.
+        IndexedPicture ads[2];
         std::vector<uint8_t> blobs[2];
+        std::string files[2];
         for (int n = 0; n < 2; ++n) {
-            const std::string bytes = Read(argv[4 + 2 * n]).text;
+            const std::string png = argv[3 + 2 * n], blob = argv[4 + 2 * n];
+            if ((png == "-") != (blob == "-")) return Usage();
+            if (png == "-") continue;
+            ads[n] = ReadIndexedPng(png);
+            CheckAdvertisement(ads[n], png, n + 1);
+            const std::string bytes = Read(blob).text;
             blobs[n].assign(bytes.begin(), bytes.end());
+            files[n] = png;
         }
-        const std::string files[2] = {argv[3], argv[5]};
         Write(argv[2], AdvertisementsSource(ads, blobs, files));
         return 0;
     }
-    if (cmd == "picture-art" && argc == 4) {
-        WritePictures(argv[2], LoadPictureFonts(argv[3]));
+    if (cmd == "picture-art" && (argc == 4 || argc == 5)) {
+        WritePictures(argv[2], argc == 5 ? argv[4] : argv[2], LoadPictureFonts(argv[3]));
         return 0;
     }
-    if (cmd == "picture-art" && argc == 5 && std::string(argv[4]) == kNovember) {
+    if (cmd == "picture-art-93-11" && argc == 4) {
         WriteNovemberPictures(argv[2], LoadPictureFonts(argv[3]));
         return 0;
     }
-    if (cmd == "picture-check" && argc == 3) {
-        CheckPictures(argv[2]);
+    if (cmd == "picture-check" && (argc == 3 || argc == 4)) {
+        CheckPictures(argv[2], argc == 4 ? argv[3] : argv[2]);
         return 0;
     }
     if (cmd == "picture-preview" && argc == 4) {
         Preview(argv[2], LoadPictureFonts(argv[3]));
         return 0;
     }
-    if (cmd == "picture-preview" && argc == 5 && std::string(argv[4]) == kNovember) {
+    if (cmd == "picture-preview-93-11" && argc == 4) {
         PreviewNovember(argv[2], LoadPictureFonts(argv[3]));
         return 0;
     }

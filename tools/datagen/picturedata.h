@@ -23,7 +23,9 @@ std::vector<uint8_t> AdvertisementPixels(const IndexedPicture& picture);
 
 // The C++ of both advertisements: each blob (the flag word and the stream, read from the
 // imploder's output) with its stream length and decoded size, and the palettes at 6-bit levels.
-// A stream longer than 16 bits hold throws PictureError.
+// An issue may lack one or both: an empty file name stands for a missing picture, which becomes
+// a blob of decoded size 0 without data and a black palette. A stream longer than 16 bits hold
+// throws PictureError.
 std::string AdvertisementsSource(const IndexedPicture ads[2], const std::vector<uint8_t> blobs[2],
                                  const std::string files[2]);
 

@@ -86,12 +86,13 @@ void CheckAdvertisement(const IndexedPicture& picture, const std::string& file, 
     }
 }
 
-void CheckPictures(const std::string& dir) {
+void CheckPictures(const std::string& dir, const std::string& adDir) {
     const auto path = [&](const char* name) { return (std::filesystem::path(dir) / name).string(); };
+    const auto adPath = [&](const char* name) { return (std::filesystem::path(adDir) / name).string(); };
     CheckTitlePicture(ReadIndexedPng(path(kTitleFile)), path(kTitleFile));
     CheckTitleMask(ReadIndexedPng(path(kMaskFile)), path(kMaskFile));
     for (int n = 1; n <= 2; ++n)
-        CheckAdvertisement(ReadIndexedPng(path(kAdFile[n - 1])), path(kAdFile[n - 1]), n);
+        CheckAdvertisement(ReadIndexedPng(adPath(kAdFile[n - 1])), adPath(kAdFile[n - 1]), n);
 }
 
 PictureFonts LoadPictureFonts(const std::string& fontDir) {
@@ -1032,16 +1033,16 @@ void WriteNovemberPictures(const std::string& dir, const PictureFonts& fonts) {
         throw std::runtime_error(error);
 }
 
-void WritePictures(const std::string& dir, const PictureFonts& fonts) {
-    const auto write = [&](const char* name, const IndexedPicture& picture) {
+void WritePictures(const std::string& dir, const std::string& adDir, const PictureFonts& fonts) {
+    const auto write = [&](const std::string& in, const char* name, const IndexedPicture& picture) {
         std::string error;
-        if (!WriteIndexedPng((std::filesystem::path(dir) / name).string(), picture, error))
+        if (!WriteIndexedPng((std::filesystem::path(in) / name).string(), picture, error))
             throw std::runtime_error(error);
     };
-    write(kTitleFile, PaintTitlePicture());
-    write(kMaskFile, PaintTitleMask());
-    write(kAdFile[0], PaintLamplitVault(fonts));
-    write(kAdFile[1], PaintGreyHarbour(fonts));
+    write(dir, kTitleFile, PaintTitlePicture());
+    write(dir, kMaskFile, PaintTitleMask());
+    write(adDir, kAdFile[0], PaintLamplitVault(fonts));
+    write(adDir, kAdFile[1], PaintGreyHarbour(fonts));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The full-screen pictures: the title picture and its logo mask, and the two BBS
-// advertisements. Their editable form is four indexed PNG files in data/pictures/ (see the
-// README there); this header holds their checks, the generator that painted them and the
+// advertisements. Their editable form is four indexed PNG files, the magazine's two in
+// data/pictures/ and the issue's advertisements in data/issue/pictures/ (see the README in
+// data/pictures/); this header holds their checks, the generator that painted them and the
 // previews that show them as the program animates them.
 #pragma once
 #include <cstdint>
@@ -36,7 +37,7 @@ inline constexpr int kTickerColourFirst = 4, kTickerColourCount = 16;
 // ((30 R + 59 G + 11 B) / 100, DAC levels) at least this.
 inline constexpr int kMinRotatingBrightness = 28;
 
-// The file names in data/pictures/.
+// The file names: the title's in data/pictures/, the advertisements' in the issue's pictures/.
 inline constexpr const char* kTitleFile = "title.png";
 inline constexpr const char* kMaskFile = "title-mask.png";
 inline constexpr const char* kAdFile[2] = {"ad1.png", "ad2.png"};
@@ -49,8 +50,8 @@ void CheckTitlePicture(const IndexedPicture& picture, const std::string& file);
 void CheckTitleMask(const IndexedPicture& picture, const std::string& file);
 // number 1 or 2; all 256 palette entries; the first's rotating colours bright enough.
 void CheckAdvertisement(const IndexedPicture& picture, const std::string& file, int number);
-// Reads and checks the four files in `dir`.
-void CheckPictures(const std::string& dir);
+// Reads and checks the title and its mask in `dir` and the two advertisements in `adDir`.
+void CheckPictures(const std::string& dir, const std::string& adDir);
 
 // The fonts the pictures' lettering is set in: font files 1 (plain), 2 (bold) and 4 (display).
 struct PictureFonts {
@@ -63,8 +64,9 @@ IndexedPicture PaintTitlePicture();
 IndexedPicture PaintTitleMask();
 IndexedPicture PaintLamplitVault(const PictureFonts& fonts);
 IndexedPicture PaintGreyHarbour(const PictureFonts& fonts);
-// Paints all four into `dir`; throws on a write failure.
-void WritePictures(const std::string& dir, const PictureFonts& fonts);
+// Paints the title and its mask into `dir` and the two advertisements into `adDir`; throws on a
+// write failure.
+void WritePictures(const std::string& dir, const std::string& adDir, const PictureFonts& fonts);
 // Issue 93-11 carries one advertisement of its own, The Frozen Orbit BBS (its ad1.png, in
 // data/issue-93-11/pictures/); `WriteNovemberPictures` paints it into `dir`.
 IndexedPicture PaintFrozenOrbit(const PictureFonts& fonts);

@@ -21,8 +21,10 @@ struct DecodedGif {
 // cannot be read or is no GIF.
 bool DecodeGifFile(const std::string& path, DecodedGif& out, std::string& error);
 
-// diskmag-tool archive OUT.DAT OFFSETS.cpp GIF...: checks each picture, writes them end to end
-// into OUT.DAT and the offsets of their starts as the C++ of ScreenShotOffsets.
+// diskmag-tool archive OUT.DAT OFFSETS.cpp [GIF...]: checks each picture, writes them end to end
+// into OUT.DAT and their count and the offsets of their starts as the C++ of kScreenShotCount and
+// ScreenShotOffsets. Without pictures (an issue of no screen shots) there is no archive: OUT.DAT
+// is removed when it is there.
 int ArchiveCommand(int argc, char** argv);
 // diskmag-tool gif FILE OUT: decodes FILE into OUT.pgm (indices) and OUT.pal (768 bytes).
 int GifCommand(int argc, char** argv);

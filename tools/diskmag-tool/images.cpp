@@ -170,8 +170,8 @@ std::vector<Image> BuildAllImages(const Issue& issue) {
         textStart += static_cast<int32_t>(r.lines.size());
     }
     std::vector<Image> images = {
-        {kIssueIndexName, index},
-        {kIssueTextName, text},
+        {IndexFileName(issue.identity), index},
+        {TextFileName(issue.identity), text},
         {"TEXTS1.BIN", Store(issue, 1)},
         {"TEXTS2.BIN", Store(issue, 2)},
     };
@@ -380,8 +380,9 @@ void PrintInventory(std::ostream& out, const Issue& issue, const std::vector<Ima
     for (const Image& i : images) {
         std::snprintf(buf, sizeof buf, "  %-13s %7zu bytes", i.name.c_str(), i.bytes.size());
         out << buf;
-        if (i.name == kIssueIndexName) out << "  (" << issue.releases.size() << " records)";
-        if (i.name == kIssueTextName) out << "  (" << i.bytes.size() / kFixedLineBytes << " lines)";
+        if (i.name == IndexFileName(issue.identity)) out << "  (" << issue.releases.size() << " records)";
+        if (i.name == TextFileName(issue.identity))
+            out << "  (" << i.bytes.size() / kFixedLineBytes << " lines)";
         for (int s = 1; s <= kTextStoreCount; ++s)
             if (i.name == "TEXTS" + std::to_string(s) + ".BIN") {
                 out << "  (texts";

@@ -29,12 +29,13 @@ struct Image {
     Bytes bytes;
 };
 
-// One record of REZUDURU.IDX for release r, whose review text starts at line textStart.
+// One record of the issue's index for release r, whose review text starts at line textStart.
 Bytes EncodeRecord(const Release& r, int32_t textStart);
 
 // GROUPS.BIN, PRIORS.BIN, MENUS.BIN and TICKER.BIN.
 std::vector<Image> BuildTableImages(const Issue& issue);
-// Every image: REZUDURU.IDX, REZUDURU.TXT, TEXTS1.BIN, TEXTS2.BIN and the table images.
+// Every image: the index INDEX.IDX and the text file INDEX.TXT (INDEX the identity's 'index'),
+// TEXTS1.BIN, TEXTS2.BIN and the table images.
 std::vector<Image> BuildAllImages(const Issue& issue);
 
 enum class WriteOutcome {

@@ -4,6 +4,7 @@
 #include "cmd_pages.h"
 #include "cmd_shots.h"
 #include "embed.h"
+#include "identity.h"
 #include "images.h"
 #include "sources.h"
 #include <csignal>
@@ -19,7 +20,7 @@ void PrintUsage(std::ostream& out) {
            "  diskmag-tool pack DIR OUT             check, then write every image into OUT\n"
            "  diskmag-tool pack-tables DIR OUT      check and write only the table images (groups,\n"
            "                                        priors, menus, ticker) from groups.txt, menus.txt,\n"
-           "                                        ticker.txt and the texts\n"
+           "                                        ticker.txt and the texts (issue.txt is checked too)\n"
            "  diskmag-tool pages DIR [ID]           print how the viewer pages a review or a text: ID is\n"
            "                                        a release file's NN or a text id 200..255; without\n"
            "                                        ID, every review and every text\n"
@@ -33,9 +34,12 @@ void PrintUsage(std::ostream& out) {
            "                                        test, once the last stream byte is loaded (as the\n"
            "                                        program does); --to-size decodes the last byte's\n"
            "                                        bits until SIZE bytes, for any method-6 stream\n"
-           "  diskmag-tool archive OUT.DAT OFFSETS.cpp GIF...\n"
-           "                                        check the 29 screen shots, write them end to end\n"
-           "                                        into OUT.DAT and their offsets as C++\n"
+           "  diskmag-tool embed-identity DIR FILE  check DIR/issue.txt and write the C++ source of\n"
+           "                                        the issue's names into FILE\n"
+           "  diskmag-tool archive OUT.DAT OFFSETS.cpp [GIF...]\n"
+           "                                        check the issue's screen shots (0..255), write\n"
+           "                                        them end to end into OUT.DAT (none: no OUT.DAT)\n"
+           "                                        and their count and offsets as C++\n"
            "  diskmag-tool gif FILE OUT             decode FILE with the viewer's decoder into\n"
            "                                        OUT.pgm (indices) and OUT.pal (768 6-bit levels)\n"
            "  diskmag-tool new DIR                  write a small valid issue into DIR (a new or empty\n"
@@ -96,6 +100,7 @@ int Run(int argc, char** argv) {
         tool::PrintInventory(std::cout, issue, images, tablesOnly);
         return 0;
     }
+    if (command == "embed-identity" && argc == 4) return tool::EmbedIdentityCommand(argv[2], argv[3]);
     if (command == "embed-tables" && argc == 4) {
         std::string error;
         if (!tool::EmbedTables(argv[2], argv[3], error)) {

@@ -22,6 +22,12 @@ namespace fs = std::filesystem;
 namespace tool {
 namespace {
 
+// What the archive holds, for messages: "it holds shots 1..29", or that the issue has none.
+std::string ShotRange(int shotCount) {
+    return shotCount == 0 ? "the issue has none, 'shots: 0' in issue.txt"
+                          : "it holds shots 1.." + std::to_string(shotCount);
+}
+
 struct SourceFile {
     bool found = false;             // read in full; otherwise the reason has been reported
     std::vector<std::string> lines; // without line ends (LF; a CR before it is dropped)
@@ -600,9 +606,8 @@ void CheckMenuReferences(const std::string& dir, Issue& issue, Diagnostics& diag
                                 "text " + n + " has no file: write texts/" + n + "-role.txt (ROLE free)");
             }
             if (item.kind == kKindScreenShot && item.argument > issue.shotCount)
-                diags.Error(item.argumentAt, "screen shot " + n +
-                                                 " is beyond the archive, which holds shots 1.." +
-                                                 std::to_string(issue.shotCount));
+                diags.Error(item.argumentAt,
+                            "screen shot " + n + " is beyond the archive: " + ShotRange(issue.shotCount));
             // The pictures are the issue's pictures/adN.png; an issue folder without pictures/
             // leaves them to the build, which then takes those of data/pictures/.
             if (item.kind == kKindAdvertisement && item.argument >= 1 && hasPictures) {
@@ -710,8 +715,9 @@ const FieldRule kFields[] = {
     {"sound-score", Kind::Byte, 10, nullptr, &Release::soundScore},
     {"bonus", Kind::Byte, 255, nullptr, &Release::bonus},
     {"penalty", Kind::Byte, 255, nullptr, &Release::penalty},
-    {"first-shot", Kind::Byte, kLastShot, nullptr, &Release::firstShot},
-    {"shot-count", Kind::Byte, kLastShot, nullptr, &Release::shotCount},
+    // A shot number is a byte; the issue's own count (issue.txt) is checked with the release.
+    {"first-shot", Kind::Byte, 255, nullptr, &Release::firstShot},
+    {"shot-count", Kind::Byte, 255, nullptr, &Release::shotCount},
 };
 
 std::string KeyList() {
@@ -730,7 +736,7 @@ struct HeaderValue {
 
 // Parses one release file; the lines of its keys are kept for the checks across releases.
 Release ParseRelease(const std::string& path, const SourceFile& file,
-                     std::map<std::string, HeaderValue>& header, Diagnostics& diags) {
+                     std::map<std::string, HeaderValue>& header, int shotCount, Diagnostics& diags) {
     Release r;
     r.source = path;
     if (file.lines.empty()) {
@@ -864,11 +870,12 @@ Release ParseRelease(const std::string& path, const SourceFile& file,
         if ((r.firstShot == 0) != (r.shotCount == 0))
             diags.Error(at, "'first-shot' " + std::to_string(r.firstShot) + " with 'shot-count' " +
                                 std::to_string(r.shotCount) +
-                                ": give both (shot numbers 1..29) or set both to 0 for no screen shots");
-        else if (r.shotCount > 0 && r.firstShot + r.shotCount - 1 > kLastShot)
+                                ": give both or set both to 0 for no screen shots (" + ShotRange(shotCount) +
+                                ")");
+        else if (r.shotCount > 0 && r.firstShot + r.shotCount - 1 > shotCount)
             diags.Error(at, "screen shots " + std::to_string(r.firstShot) + ".." +
                                 std::to_string(r.firstShot + r.shotCount - 1) +
-                                " go beyond 29, the last shot number");
+                                " go beyond the archive: " + ShotRange(shotCount));
     }
     // Data-sheet lines are cut at 39 bytes: say when a value would lose its end.
     for (const FieldRule& f : kFields) {
@@ -1013,7 +1020,7 @@ void LoadReleases(const std::string& dir, Issue& issue, Diagnostics& diags) {
                     "0..150");
 
     std::map<int, std::string> shotOwner;
-    int textLines = 0;                                   // of REZUDURU.TXT so far
+    int textLines = 0;                                   // of the issue's text file so far
     std::array<long long, kGroupCount + 1> groupBytes{}; // zip bytes of this issue per group
     std::array<int, kGroupCount + 1> perGroup{};
     std::array<int, kGameTypeCount + 1> perType{};
@@ -1037,7 +1044,7 @@ void LoadReleases(const std::string& dir, Issue& issue, Diagnostics& diags) {
             continue;
         }
         std::map<std::string, HeaderValue> header;
-        Release r = ParseRelease(f.path, file, header, diags);
+        Release r = ParseRelease(f.path, file, header, issue.shotCount, diags);
         r.number = f.number;
         const auto lineOf = [&](const char* key) { return header.count(key) ? header[key].line : 0; };
         // A submenu holds 30 releases; its list shows fewer whole (core/issuelayout.h).
@@ -1082,14 +1089,16 @@ void LoadReleases(const std::string& dir, Issue& issue, Diagnostics& diags) {
             const int beyond = kReviewTextMaxLines + 1;
             diags.Error(
                 {f.path, r.firstTextLine + (beyond - linesBefore) - 1},
-                "review line " + std::to_string(beyond) + " of the issue: REZUDURU.TXT would reach " +
-                    std::to_string(beyond * kFixedLineBytes) +
+                "review line " + std::to_string(beyond) + " of the issue: " +
+                    (issue.identity.index.empty() ? std::string("the text file")
+                                                  : TextFileName(issue.identity)) +
+                    " would reach " + std::to_string(beyond * kFixedLineBytes) +
                     " bytes; the program carries it in two parts, 64,000 bytes and at most 65,535 (a "
                     "16-bit size), 129,535 bytes in all: at most 2,158 review lines of 60 bytes across the "
                     "release files");
         }
         for (int s = r.firstShot;
-             r.firstShot && r.shotCount && s < r.firstShot + r.shotCount && s <= kLastShot; ++s) {
+             r.firstShot && r.shotCount && s < r.firstShot + r.shotCount && s <= issue.shotCount; ++s) {
             auto [it, fresh] = shotOwner.emplace(s, f.path);
             if (!fresh)
                 diags.Error({f.path, lineOf("first-shot")},
@@ -1548,6 +1557,8 @@ Issue LoadIssue(const std::string& dirArg, Scope scope, Diagnostics& diags) {
         dir.pop_back();
     Issue issue;
     if (!IsFolder(dir, "issue sources", diags)) return issue;
+    issue.identity = LoadIdentity(dir, diags);
+    if (issue.identity.shots >= 0) issue.shotCount = issue.identity.shots;
     LoadGroups(dir, issue, diags);
     LoadMenus(dir, issue, diags);
     LoadTicker(dir, issue, diags);

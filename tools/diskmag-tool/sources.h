@@ -4,6 +4,7 @@
 #include "core/names.h"
 #include "core/pagelayout.h"
 #include "diagnostics.h"
+#include "identity.h"
 #include <array>
 #include <cstdint>
 #include <string>
@@ -16,8 +17,8 @@ inline constexpr int kMaxRecords = 151;                       // record numbers 
 inline constexpr int kMaxPerSubmenu = 30;                     // releases per group or game type
 inline constexpr int kMaxReviewLines = kMaxReviewTextLines;   // 22 data lines + 100 + 3 = 125 display lines
 inline constexpr int kReviewLineBytes = kReviewLineWidth - 2; // code 4 + text, cut at 39 bytes
-inline constexpr int kFixedLineBytes = 60;                    // one line of REZUDURU.TXT
-// The program carries REZUDURU.TXT as two imploded parts, split at byte 64,000; each part's
+inline constexpr int kFixedLineBytes = 60;                    // one line of the issue's text file
+// The program carries the issue's text file as two imploded parts, split at byte 64,000; each part's
 // decoded size is a 16-bit field of its blob, so the second holds at most 65,535 bytes.
 inline constexpr int kTextFirstPartBytes = 64000;
 inline constexpr int kTextPartMaxBytes = 65535;
@@ -28,7 +29,6 @@ inline constexpr int kReviewTextMaxLines = kReviewTextMaxBytes / kFixedLineBytes
 inline constexpr int kTextLineVisible = 43; // 8-pixel characters from x 10 on a 360-pixel screen
 // A row of GROUPS.BIN: the group's code and display name, each a string of the program's capacity.
 inline constexpr int kGroupRowBytes = 2 * (kGroupNameCapacity + 1);
-inline constexpr int kLastShot = 29;
 inline constexpr int kChartNameWidth = 21;
 inline constexpr int kTickerBytes = 162;
 // A group's statistics panel (below its release list) shows the meggage of this issue and the
@@ -43,7 +43,7 @@ inline constexpr double kScoreTenthsLimit = 1e15;
 // True when the panel shows `score` as itself (to a tenth): -99999999999999.9 .. 99999999999999.9.
 bool ScoreFitsPanel(double score);
 
-// One record of REZUDURU.IDX; strings are code page 437 bytes with inline codes.
+// One record of the issue's index; strings are code page 437 bytes with inline codes.
 struct Release {
     std::string source; // the file, as named in messages
     int number = 0;     // NN of the file name
@@ -98,6 +98,8 @@ struct Group {
 };
 
 struct Issue {
+    IssueIdentity identity; // issue.txt
+    int shotCount = 29;     // screen shots 1..shotCount: the identity's 'shots' once it is known
     std::vector<Release> releases;
     std::array<Text, kTextIdCount> texts;            // index id - 200; id 0: no text of that id
     std::array<std::string, kTextIdCount> textFiles; // the file of each text id, read or not
@@ -107,8 +109,6 @@ struct Issue {
     std::vector<StoreListing> storeOrder;         // in the order of menus.txt
     // Where the pack puts the texts: the ids of each store, in entry order.
     std::array<std::vector<int>, kTextStoreCount> stores;
-    // The screen shots of the archive, 1..shotCount.
-    int shotCount = 29;
     std::string ticker;
     // Some release's title is not known (a release file or the folder could not be read, a file
     // is empty or without a title): the release list's entries are not all checked then.
@@ -117,7 +117,7 @@ struct Issue {
 
 enum class Scope {
     All,    // everything the pack writes
-    Tables, // groups.txt, menus.txt, ticker.txt and the texts the menus open and place
+    Tables, // issue.txt, groups.txt, menus.txt, ticker.txt and the texts the menus open and place
 };
 
 // (the four scores) / 2 + bonus - penalty + zipSize / 500000, the program's score of a release.

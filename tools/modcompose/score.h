@@ -1,4 +1,4 @@
-// The tune as an editable text score (data/music/README.md describes the format): the module's
+// The tune as an editable text score (data/issue/music/README.md describes the format): the module's
 // title, speed and tempo, the instruments and how each is synthesized, tracks of 64 rows for one
 // channel, patterns of four tracks, and the order in which the patterns play.
 #pragma once

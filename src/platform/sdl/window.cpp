@@ -82,20 +82,19 @@ void Present(bool force) {
     W.lastPresent = Now();
 }
 
-constexpr const char* kTitle = "VOK 93-10 - diskmag";
 constexpr uint64_t kSavedTitleMicros = 2000000; // how long the title names a saved shot
 
 // Back to the plain title once the saved shot has been named long enough.
 void RestoreTitle() {
     if (W.titleUntil && Now() >= W.titleUntil) {
-        SDL_SetWindowTitle(W.window, kTitle);
+        SDL_SetWindowTitle(W.window, W.options.title.c_str());
         W.titleUntil = 0;
     }
 }
 
 // Names a saved file in the title for a while.
 void ShowSavedInTitle(const std::string& what) {
-    const std::string title = "Saved " + what + " - " + kTitle;
+    const std::string title = "Saved " + what + " - " + W.options.title;
     SDL_SetWindowTitle(W.window, title.c_str());
     W.titleUntil = Now() + kSavedTitleMicros;
 }
@@ -511,8 +510,8 @@ bool Open(const Options& options, std::string& error) {
             height -= 30;
         }
     }
-    W.window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    W.window = SDL_CreateWindow(W.options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!W.window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         SDL_Quit();

@@ -6,6 +6,7 @@
 namespace pc::sdl {
 
 struct Options {
+    std::string title;         // the window's title (the issue's, "TITLE - diskmag")
     bool integerScale = false; // whole pixel multiples only
     // The window's icon: iconSize x iconSize pixels of red, green, blue and alpha (none: null).
     const unsigned char* iconRgba = nullptr;

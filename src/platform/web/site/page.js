@@ -5,7 +5,8 @@
 // a timer at each refresh.
 'use strict';
 (function () {
-  const SIDE_FILES = ['VOK93-10.DAT', 'VOK93-10.MUS'];
+  // The issue's side files, as the build names them (issue.js, before this script).
+  const SIDE_FILES = window.diskmagIssue.sideFiles;
   const stage = document.getElementById('stage');
   const screen = document.getElementById('screen');
   const screenContext = screen.getContext('2d', { alpha: false });
