@@ -62,6 +62,14 @@ endforeach()
 foreach(n 1 2)
   file(SIZE ${STORE${n}} size)
   check_16bit("text store ${n}" ${size})
+  if(size EQUAL 0)
+    # A store the issue puts no text in: C++ has no empty array, so one byte that its size of 0
+    # keeps every reader off.
+    string(APPEND defs
+      "\n// Store ${n} holds no text.\nextern const uint8_t EmbeddedTextStore${n}[1] = {0};\n"
+      "extern const uint16_t EmbeddedTextStore${n}Size = 0;\n")
+    continue()
+  endif()
   bytes_of(${STORE${n}} bytes)
   string(APPEND defs
     "\nextern const uint8_t EmbeddedTextStore${n}[${size}] = {\n${bytes}\n};\n"
