@@ -181,9 +181,13 @@ TEST(BuiltinClosingLines, CarryOnlyValidConsoleCodes) {
 }
 
 TEST(BuiltinFrame, MatchesItsSourceFiles) {
-    const auto logo = datagen::ParseLogo({"logo.txt", ReadSource("textmode/logo.txt")},
-                                         {"logo-fg.txt", ReadSource("textmode/logo-fg.txt")},
-                                         {"logo-bg.txt", ReadSource("textmode/logo-bg.txt")});
+    auto logo = datagen::ParseLogo({"logo.txt", ReadSource("textmode/logo.txt")},
+                                   {"logo-fg.txt", ReadSource("textmode/logo-fg.txt")},
+                                   {"logo-bg.txt", ReadSource("textmode/logo-bg.txt")});
+    // The logo files write the default issue's line as the row holds it for that issue.
+    const auto files = logo;
+    datagen::SetLogoIssueLine(logo, {"issue.txt", ReadSource("issue/issue.txt")});
+    EXPECT_TRUE(logo == files);
     EXPECT_EQ(0, std::memcmp(logo.data(), kStartupLogo, sizeof kStartupLogo));
     const auto closing = datagen::ParseClosingLines({"issue.txt", ReadSource("issue/issue.txt")},
                                                     {"closing.txt", ReadSource("textmode/closing.txt")});

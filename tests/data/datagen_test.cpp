@@ -176,6 +176,46 @@ struct LogoSources {
 
 } // namespace
 
+// Row 13 names the issue from its issue.txt, centred and yellow, whatever the logo files hold there.
+TEST(LogoSource, RowThirteenNamesTheIssue) {
+    LogoSources src;
+    src.chars[12] = std::string(30, ' ') + "Issue 93-10" + std::string(39, ' ');
+    auto logo = src.Parse();
+    datagen::SetLogoIssueLine(logo,
+                              {"issue.txt", "code: X\nnumber: 94-01   # the number\ndate: Février 1994\n"});
+    const std::string want = "Issue 94-01 \xF9 F\x82vrier 1994"; // 26 cells
+    std::string row;
+    for (int col = 0; col < 80; ++col) {
+        row += static_cast<char>(logo[(12 * 80 + col) * 2]);
+        EXPECT_EQ(logo[(12 * 80 + col) * 2 + 1], col >= 27 && col < 53 ? 0x0E : 0x07) << col;
+    }
+    EXPECT_EQ(row, std::string(27, ' ') + want + std::string(27, ' '));
+    EXPECT_TRUE(std::equal(logo.begin(), logo.begin() + 12 * 160, src.Parse().begin())) << "other rows stay";
+
+    const struct {
+        const char* name;
+        std::string issue;
+        int line;
+        const char* message;
+    } faults[] = {
+        {"no number", "date: May 1994\n", 2, "'number' is missing"},
+        {"two dates", "number: 1\ndate: May\ndate: June\n", 3, "'date' given twice"},
+        {"too wide", "number: 1\ndate: " + std::string(75, 'x') + "\n", 2, "takes 85 columns"},
+        {"no code page 437 form", "number: 1\ndate: 1994 \u20AC\n", 2, "has no code page 437 form"},
+    };
+    for (const auto& f : faults) {
+        SCOPED_TRACE(f.name);
+        auto other = src.Parse();
+        try {
+            datagen::SetLogoIssueLine(other, {"issue.txt", f.issue});
+            ADD_FAILURE() << "accepted";
+        } catch (const datagen::DataError& e) {
+            EXPECT_EQ(e.line, f.line);
+            EXPECT_NE(std::string(e.what()).find(f.message), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(LogoSource, CellsBecomeCharacterAndAttributeBytes) {
     LogoSources src;
     src.chars[0] = "█▀▄░" + std::string(76, ' ');

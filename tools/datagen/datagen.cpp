@@ -278,6 +278,58 @@ std::array<uint8_t, kLogoBytes> ParseLogo(const TextFile& chars, const TextFile&
     return logo;
 }
 
+namespace {
+
+// The value of `key` in an issue.txt; DataError when it is missing or given twice.
+const hosttool::IssueKey& IssueValue(const std::vector<hosttool::IssueKey>& keys, const TextFile& issue,
+                                     const std::string& key, const std::string& what) {
+    const hosttool::IssueKey* found = nullptr;
+    for (const hosttool::IssueKey& k : keys) {
+        if (k.key != key) continue;
+        if (found)
+            throw DataError(issue.file, k.line,
+                            "'" + key + "' given twice (first on line " + std::to_string(found->line) + ")");
+        found = &k;
+    }
+    if (!found)
+        throw DataError(issue.file, static_cast<int>(SplitLines(issue.text).size()) + 1,
+                        "'" + key + "' is missing: " + what);
+    return *found;
+}
+
+} // namespace
+
+void SetLogoIssueLine(std::array<uint8_t, kLogoBytes>& logo, const TextFile& issue) {
+    std::vector<hosttool::IssueKeyFault> faults; // diskmag-tool reports them; only two keys matter here
+    const std::vector<hosttool::IssueKey> keys = hosttool::ReadIssueKeys(issue.text, faults);
+    const hosttool::IssueKey& number =
+        IssueValue(keys, issue, "number", "the issue's number on the start-up logo");
+    const hosttool::IssueKey& date = IssueValue(keys, issue, "date", "the issue's date on the start-up logo");
+    std::vector<char32_t> line = DecodeUtf8("Issue ", issue.file, number.line);
+    for (const char32_t c : DecodeUtf8(number.value, issue.file, number.line))
+        line.push_back(c);
+    for (const char32_t c : DecodeUtf8(" \u2219 ", issue.file, date.line))
+        line.push_back(c);
+    for (const char32_t c : DecodeUtf8(date.value, issue.file, date.line))
+        line.push_back(c);
+    if (line.size() > static_cast<size_t>(kLogoColumns))
+        throw DataError(issue.file, date.line,
+                        "the start-up logo's line \"Issue NUMBER \u2219 DATE\" takes " +
+                            std::to_string(line.size()) + " columns; the screen has " +
+                            std::to_string(kLogoColumns));
+    const size_t start = (kLogoColumns - line.size()) / 2;
+    uint8_t* row = logo.data() + (kLogoIssueRow - 1) * kLogoColumns * 2;
+    for (size_t col = 0; col < static_cast<size_t>(kLogoColumns); ++col) {
+        const bool text = col >= start && col < start + line.size();
+        const int ch = text ? pc::UnicodeToCp437(line[col - start]) : ' ';
+        if (ch < 0)
+            throw DataError(issue.file, col - start < 6 + number.value.size() ? number.line : date.line,
+                            CodePointName(line[col - start]) + " has no code page 437 form");
+        row[col * 2] = static_cast<uint8_t>(ch);
+        row[col * 2 + 1] = text ? 0x0E : 0x07;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Closing lines
 

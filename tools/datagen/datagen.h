@@ -55,6 +55,13 @@ struct TextFile {
 std::array<uint8_t, kLogoBytes> ParseLogo(const TextFile& chars, const TextFile& foreground,
                                           const TextFile& background);
 
+// Row 13 of the logo names the issue: `SetLogoIssueLine` writes "Issue NUMBER ∙ DATE" there, with
+// the 'number' and 'date' of the issue's issue.txt, centred, in yellow (attribute 0x0E) on the
+// row's black, over whatever the logo files hold in that row. Throws DataError at file:line for a
+// key that is missing or twice, or a line too wide for the row.
+inline constexpr int kLogoIssueRow = 13;
+void SetLogoIssueLine(std::array<uint8_t, kLogoBytes>& logo, const TextFile& issue);
+
 inline constexpr int kClosingLineCount = 3;
 
 // One closing line written in console markup (consoletext.h: {0}..{F} the foreground code 0xF9

@@ -129,7 +129,8 @@ int Run(int argc, char** argv) {
         return 0;
     }
     if (cmd == "textmode" && argc == 8) {
-        const auto logo = ParseLogo(Read(argv[3]), Read(argv[4]), Read(argv[5]));
+        auto logo = ParseLogo(Read(argv[3]), Read(argv[4]), Read(argv[5]));
+        SetLogoIssueLine(logo, Read(argv[7]));
         const auto closing = ParseClosingLines(Read(argv[7]), Read(argv[6]));
         Write(argv[2], TextModeSource(logo, closing));
         return 0;
