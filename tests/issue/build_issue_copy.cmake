@@ -1,11 +1,12 @@
 # A copy of an issue with an editor's changes, and the magazine built from it. Run as a script:
-#   cmake -DSOURCE_DIR=.. -DISSUE=.. -DWORK=.. -DGENERATOR=.. [changes] [-DTARGETS=..] -P build_issue_copy.cmake
+#   cmake -DSOURCE_DIR=.. -DISSUE=.. -DWORK=.. -DGENERATOR=.. [changes] -P build_issue_copy.cmake
 # The changes, each optional, made in the copy WORK/issue:
 #   -DADD_FILE=FILE -DADD_AS=PATH     FILE copied to PATH in the copy (texts/213-letters.txt)
 #   -DSET_KEY=KEY -DSET_VALUE=VALUE   issue.txt's line "KEY: ..." becomes "KEY: VALUE"
 #   -DMENU=N -DLINE="  ACTION: Label" LINE after the last item of menu N
-# The copy is then configured with -DDM_ISSUE into WORK/build and TARGETS (diskmag-headless unless
-# given; a list) are built there, on as many jobs as the environment's DM_JOBS says (2 without it).
+# The copy is then configured with -DDM_ISSUE into WORK/build and its diskmag-headless (with the
+# side files in WORK/build/run) built there, on as many jobs as the environment's DM_JOBS says (2
+# without it).
 # The build tree stays for the tests that read the magazine, and a later run builds it again
 # incrementally.
 cmake_minimum_required(VERSION 3.25)
@@ -15,9 +16,6 @@ foreach(var SOURCE_DIR ISSUE WORK GENERATOR)
     message(FATAL_ERROR "build_issue_copy: ${var} is not set")
   endif()
 endforeach()
-if(NOT DEFINED TARGETS)
-  set(TARGETS diskmag-headless)
-endif()
 set(jobs 2)
 if(NOT "$ENV{DM_JOBS}" STREQUAL "")
   if(NOT "$ENV{DM_JOBS}" MATCHES "^[1-9][0-9]*$")
@@ -67,8 +65,8 @@ execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK}/build -G ${
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "build_issue_copy: configuring ${WORK}/build failed")
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} --build ${WORK}/build --target ${TARGETS} -j ${jobs}
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${WORK}/build --target diskmag-headless -j ${jobs}
                 RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
-  message(FATAL_ERROR "build_issue_copy: building ${TARGETS} of ${copy} failed")
+  message(FATAL_ERROR "build_issue_copy: building the magazine of ${copy} failed")
 endif()
