@@ -4,9 +4,9 @@
 #   -DADD_FILE=FILE -DADD_AS=PATH     FILE copied to PATH in the copy (texts/213-letters.txt)
 #   -DSET_KEY=KEY -DSET_VALUE=VALUE   issue.txt's line "KEY: ..." becomes "KEY: VALUE"
 #   -DMENU=N -DLINE="  ACTION: Label" LINE after the last item of menu N
-# The copy is then configured with -DDM_ISSUE into WORK/build and its diskmag-headless (with the
-# side files in WORK/build/run) built there, on as many jobs as the environment's DM_JOBS says (2
-# without it).
+# The copy is then configured with -DDM_ISSUE into WORK/build and its diskmag-headless built there
+# (with the copy's screen-shot archive in WORK/build/run), on as many jobs as the environment's
+# DM_JOBS says (2 without it).
 # The build tree stays for the tests that read the magazine, and a later run builds it again
 # incrementally.
 cmake_minimum_required(VERSION 3.25)
