@@ -1,5 +1,5 @@
 // An article added to the issue, end to end: the magazine built from a copy of the issue with one
-// text file and one menu line more (build_with_article.cmake) lists it in "General Notes" and
+// text file and one menu line more (build_issue_copy.cmake) lists it in "General Notes" and
 // shows it as its source file says, line by line.
 #include <gtest/gtest.h>
 

@@ -1,7 +1,6 @@
 // Where the pack puts the texts: the store lines' texts in their places, every other one at the end
 // of the first store with room; and an article added to the issue itself with one text file and
 // one menu line.
-#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,6 +18,7 @@ using tool_test::ReadFile;
 using tool_test::RunTool;
 using tool_test::TempDir;
 using tool_test::ToolRun;
+using tool_test::WarningsBesidesPageBreaks;
 using tool_test::WriteFile;
 
 // MENUS.BIN: six menus of 1,332 bytes, then a store and an entry number for each text 200..255.
@@ -54,30 +54,6 @@ std::string LargeSource() {
 
 ToolRun Pack(const fs::path& dir, const fs::path& out) {
     return RunTool("pack " + dir.string() + " " + out.string());
-}
-
-// The warnings of a check's output other than those about page breaks, which judge the texts'
-// wording, not their places or the menus.
-std::string WarningsBesidesPageBreaks(const std::string& output) {
-    std::string kept;
-    size_t at = 0;
-    while (at < output.size()) {
-        const size_t end = std::min(output.find('\n', at), output.size());
-        const std::string line = output.substr(at, end - at);
-        at = end + 1;
-        if (line.find(": warning: ") == std::string::npos) continue;
-        static const char* const kPageBreaks[] = {" opens on ",
-                                                  "orphan: ",
-                                                  "widow: ",
-                                                  "a heading alone",
-                                                  "paragraph split over pages",
-                                                  "'Review Time' at the foot",
-                                                  " holds only the empty line"};
-        if (std::none_of(std::begin(kPageBreaks), std::end(kPageBreaks),
-                         [&](const char* m) { return line.find(m) != std::string::npos; }))
-            kept += line + '\n';
-    }
-    return kept;
 }
 
 // The fixture's stores hold 218 and 86 bytes: 13 more entries of 5,001 fill the first to 65,231,

@@ -4,8 +4,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -81,6 +83,26 @@ inline std::vector<std::string> UnplacedMessages(const std::string& output) {
         if (!reason) unplaced.push_back(line);
     }
     return unplaced;
+}
+
+// The warnings of a check's output other than those about page breaks, which judge the texts'
+// wording, not their places, the menus or the screen shots.
+inline std::string WarningsBesidesPageBreaks(const std::string& output) {
+    std::string kept;
+    for (const std::string& line : Lines(output)) {
+        if (line.find(": warning: ") == std::string::npos) continue;
+        static const char* const kPageBreaks[] = {" opens on ",
+                                                  "orphan: ",
+                                                  "widow: ",
+                                                  "a heading alone",
+                                                  "paragraph split over pages",
+                                                  "'Review Time' at the foot",
+                                                  " holds only the empty line"};
+        if (std::none_of(std::begin(kPageBreaks), std::end(kPageBreaks),
+                         [&](const char* m) { return line.find(m) != std::string::npos; }))
+            kept += line + '\n';
+    }
+    return kept;
 }
 
 // Runs the tool with `args` (no shell between) in a child process, its standard output and error
