@@ -681,6 +681,9 @@ std::vector<BrokenCase> BrokenCases() {
              SetLine(d / kMenus, 9, {"  ad 1: One", "  ad 2: Two", "  options: Options"});
          },
          "menus.txt:10:6", "advertisement 2 has no picture: the issue's pictures/ad2.png is missing"},
+        {"an advertisement in an issue without pictures",
+         line(kMenus, 9, {"  ad 1: One", "  options: Options"}), "menus.txt:9:6",
+         "advertisement 1 has no picture: the issue's pictures/ad1.png is missing"},
         {"an advertisement with its picture",
          [=](const fs::path& d) {
              withPicture(d, 2);

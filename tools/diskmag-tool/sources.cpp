@@ -594,7 +594,6 @@ void CheckMenuReferences(const std::string& dir, Issue& issue, Diagnostics& diag
     if (issue.menusFile.empty()) return;
     const auto reached = ReachedMenus(issue);
     std::error_code ec;
-    const bool hasPictures = fs::is_directory(dir + "/pictures", ec);
     std::array<bool, kTextIdCount> opened{};
     for (const Menu& menu : issue.menus)
         for (const MenuEntry& item : menu.items) {
@@ -608,9 +607,9 @@ void CheckMenuReferences(const std::string& dir, Issue& issue, Diagnostics& diag
             if (item.kind == kKindScreenShot && item.argument > issue.shotCount)
                 diags.Error(item.argumentAt,
                             "screen shot " + n + " is beyond the archive: " + ShotRange(issue.shotCount));
-            // The pictures are the issue's pictures/adN.png; an issue folder without pictures/
-            // leaves them to the build, which then takes those of data/pictures/.
-            if (item.kind == kKindAdvertisement && item.argument >= 1 && hasPictures) {
+            // The pictures are the issue's pictures/adN.png: the build embeds no other, and an
+            // item showing a picture the issue lacks would have nothing to decode.
+            if (item.kind == kKindAdvertisement && item.argument >= 1) {
                 const std::string picture = "pictures/ad" + n + ".png";
                 if (!fs::is_regular_file(dir + "/" + picture, ec))
                     diags.Error(item.argumentAt, "advertisement " + n + " has no picture: the issue's " +
