@@ -10,46 +10,13 @@
 
 #include "../e2e/harness.h"
 #include "../e2e/screen_check.h"
-#include "embedded/builtin.h"
+#include "issue_screens.h"
 
 using namespace e2e;
+using issue_screens::Coded;
+using issue_screens::ExpectLine;
 
 namespace {
-
-// A source line with its markup as bytes: {cN} colour, {fN} font.
-std::string Coded(const std::string& marked) {
-    std::string out;
-    for (size_t i = 0; i < marked.size(); ++i)
-        if (marked[i] == '{' && i + 3 < marked.size() && marked[i + 3] == '}') {
-            out += marked[i + 1] == 'c' ? '\xFA' : '\xFB';
-            out += marked[i + 2];
-            i += 3;
-        } else {
-            out += marked[i];
-        }
-    return out;
-}
-
-// The lit pixels of a coded line drawn at (x, y) from `colour` on; returns the colour after it.
-int ExpectLine(const Picture& p, int x, int y, const std::string& line, int colour, const std::string& what) {
-    static const uint8_t kInk[9] = {0, 2, 18, 34, 50, 2, 18, 34, 50};
-    int font = 1, cell = 0, wrong = 0;
-    for (size_t i = 0; i < line.size(); ++i) {
-        const auto c = static_cast<uint8_t>(line[i]);
-        if ((c == 0xFA || c == 0xFB) && i + 1 < line.size()) {
-            const int v = line[++i] - '0';
-            (c == 0xFA ? colour : font) = v;
-            continue;
-        }
-        const uint8_t* glyph = kFontData + (font - 1) * 4096 + c * 16;
-        for (int r = 1; r <= 16; ++r)
-            for (int b = 1; b <= 8; ++b)
-                if (glyph[r - 1] & (0x80 >> (b - 1))) wrong += p.At(x + 8 * cell + b, y + r) != kInk[colour];
-        ++cell;
-    }
-    EXPECT_EQ(wrong, 0) << what;
-    return colour;
-}
 
 TEST(ArticleEndToEnd, GeneralNotesListTheArticleAndOpenIt) {
     std::ifstream source(DM_ARTICLE);

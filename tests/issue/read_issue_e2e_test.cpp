@@ -3,7 +3,6 @@
 // charts, a screen shot, and the closing lines. What each screen must show comes from the issue's
 // sources (the folder the build was configured with), read by the editor's tool; the screens
 // come from the headless magazine of this build.
-#include <gif_lib.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,12 +18,14 @@
 #include "../e2e/screen_check.h"
 #include "core/codes.h"
 #include "core/menumodel.h"
-#include "embedded/builtin.h"
+#include "issue_screens.h"
 #include "pages.h"
 #include "platform/cp437.h"
 #include "sources.h"
 
 using namespace e2e;
+using issue_screens::ExpectLine;
+using issue_screens::ExpectShot;
 namespace fs = std::filesystem;
 
 namespace {
@@ -89,37 +90,6 @@ MenuLayout LayoutOf(const tool::Menu& menu) {
     for (const tool::MenuEntry& e : menu.items)
         labels.push_back(WithoutCodes(e.label));
     return Layout(WithoutCodes(menu.title), labels);
-}
-
-uint8_t Ink(int colour) {
-    static const uint8_t kInk[9] = {0, 2, 18, 34, 50, 2, 18, 34, 50};
-    return colour >= 0 && colour <= 8 ? kInk[colour] : 0;
-}
-
-// The lit pixels of a coded line drawn at (x, y) from `colour` on (the backdrop behind them is not
-// judged here). Returns the colour in force after the line.
-int ExpectLine(const Picture& p, int x, int y, const std::string& line, int colour, const std::string& what) {
-    int font = 1, cell = 0, wrong = 0;
-    for (size_t i = 0; i < line.size(); ++i) {
-        const auto c = static_cast<uint8_t>(line[i]);
-        if (c == 0xFA || c == 0xFB) {
-            if (i + 1 < line.size()) {
-                const char a = line[++i];
-                (c == 0xFA ? colour : font) = a >= '0' && a <= '9' ? a - '0' : 0;
-            }
-            continue;
-        }
-        const uint8_t* glyph = kFontData + (std::clamp(font, 1, 5) - 1) * 4096 + c * 16;
-        for (int r = 1; r <= 16; ++r)
-            for (int b = 1; b <= 8; ++b) {
-                const int px = x + 8 * cell + b, py = y + r;
-                if ((glyph[r - 1] & (0x80 >> (b - 1))) && px < p.width && py < p.height)
-                    wrong += p.At(px, py) != Ink(colour);
-            }
-        ++cell;
-    }
-    EXPECT_EQ(wrong, 0) << what << ": '" << WithoutCodes(line) << "' at " << x << "," << y;
-    return colour;
 }
 
 // The script that dumps every page of what is on screen as NAME1, NAME2, ..., and one PgDn
@@ -312,24 +282,7 @@ TEST(ReadTheIssue, AReviewsScreenShotAsGiflibDecodesIt) {
 
     char name[32];
     std::snprintf(name, sizeof name, "shots/shot%02d.gif", release->firstShot);
-    const std::string path = (fs::path(DM_ISSUE_SOURCES_DIR) / name).string();
-    int error = 0;
-    GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
-    ASSERT_NE(gif, nullptr) << path;
-    ASSERT_EQ(DGifSlurp(gif), GIF_OK) << path;
-    const SavedImage& image = gif->SavedImages[0];
-    const int w = image.ImageDesc.Width, h = image.ImageDesc.Height;
-    const ColorMapObject* map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
-    const Picture shot = run.Dump("shot");
-    ASSERT_EQ(shot.width, w > 320 || h > 200 ? 640 : 320);
-    int wrong = 0;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            wrong += shot.At(x, y) != image.RasterBits[static_cast<size_t>(y) * w + x];
-    EXPECT_EQ(wrong, 0) << "pixels unlike giflib's";
-    for (int i = 0; map && i < map->ColorCount; ++i)
-        EXPECT_EQ(shot.dac[3 * i], map->Colors[i].Red >> 2) << "colour " << i;
-    DGifCloseFile(gif, &error);
+    ExpectShot(run.Dump("shot"), fs::path(DM_ISSUE_SOURCES_DIR) / name);
 }
 
 TEST(ReadTheIssue, QuittingLeavesTheIssuesClosingLines) {

@@ -2,7 +2,6 @@
 // shots/shot30.gif, 'shots: 30' and one line in "Other Reviews" (build_issue_copy.cmake) lists
 // the new item and, with the copy's archive in the run directory, shows the picture exactly as
 // giflib decodes it; the item before it still shows shot 29.
-#include <gif_lib.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,8 +11,10 @@
 
 #include "../e2e/harness.h"
 #include "../e2e/screen_check.h"
+#include "issue_screens.h"
 
 using namespace e2e;
+using issue_screens::ExpectShot;
 namespace fs = std::filesystem;
 
 namespace {
@@ -29,43 +30,6 @@ std::vector<fs::path> Archives() {
 void CopyArchive(const fs::path& runDir) {
     for (const fs::path& archive : Archives())
         fs::copy_file(archive, runDir / archive.filename());
-}
-
-struct Decoded {
-    int width = 0, height = 0;
-    std::vector<uint8_t> pixels, levels; // levels: red, green, blue of each colour, six bits
-};
-
-Decoded Giflib(const fs::path& path) {
-    Decoded d;
-    int error = 0;
-    GifFileType* g = DGifOpenFileName(path.c_str(), &error);
-    if (g == nullptr) return d;
-    if (DGifSlurp(g) == GIF_OK) {
-        const SavedImage& im = g->SavedImages[0];
-        d.width = im.ImageDesc.Width;
-        d.height = im.ImageDesc.Height;
-        d.pixels.assign(im.RasterBits, im.RasterBits + size_t(d.width) * d.height);
-        const ColorMapObject* map = im.ImageDesc.ColorMap ? im.ImageDesc.ColorMap : g->SColorMap;
-        for (int i = 0; map && i < map->ColorCount; ++i)
-            for (uint8_t c : {map->Colors[i].Red, map->Colors[i].Green, map->Colors[i].Blue})
-                d.levels.push_back(static_cast<uint8_t>(c >> 2));
-    }
-    DGifCloseFile(g, &error);
-    return d;
-}
-
-void ExpectShot(const Picture& p, const fs::path& gif) {
-    const Decoded want = Giflib(gif);
-    ASSERT_GT(want.width, 0) << gif;
-    ASSERT_EQ(p.width, want.width > 320 || want.height > 200 ? 640 : 320) << gif;
-    int wrong = 0;
-    for (int y = 0; y < want.height; ++y)
-        for (int x = 0; x < want.width; ++x)
-            wrong += p.At(x, y) != want.pixels[size_t(y) * want.width + x];
-    EXPECT_EQ(wrong, 0) << gif << ": pixels unlike giflib's";
-    ASSERT_GE(p.dac.size(), want.levels.size());
-    EXPECT_TRUE(std::equal(want.levels.begin(), want.levels.end(), p.dac.begin())) << gif << ": its colours";
 }
 
 TEST(ShotRecipeEndToEnd, OtherReviewsListTheNewShotAndShowIt) {
