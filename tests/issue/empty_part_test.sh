@@ -22,6 +22,7 @@ grep -qxF 'extern const EmbeddedBlob IssueTextBlob2 = {nullptr, 0, 0};' "$work/b
 grep -q '^extern const EmbeddedBlob IssueTextBlob1 = {kIssueTextBlob1Data, [0-9]*, 64000};$' "$work/blobs.cpp" ||
     fail "the first part is not the blob of 64,000 bytes it was"
 out=$(generate "$blobs/TEXT2.IMP" "$work/other.cpp") && fail "an empty part with a stream beside it was taken"
-grep -q "is empty but its blob" <<<"$out" || fail "unexpected message: $out"
+# CMake wraps a long message over lines (where depends on the paths): read it as one line.
+grep -q "is empty but its blob" <<<"$(tr -s ' \n' '  ' <<<"$out")" || fail "unexpected message: $out"
 [ ! -e "$work/other.cpp" ] || fail "a refused generation wrote its output"
 echo "an empty text part: a blob of decoded size 0; one with a stream beside it refused"
