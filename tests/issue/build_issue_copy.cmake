@@ -60,7 +60,7 @@ if(DEFINED MENU)
 endif()
 
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK}/build -G ${GENERATOR}
-                        -DCMAKE_BUILD_TYPE=Release -DDM_BUILD_SDL=OFF -DDM_ISSUE=${copy}
+                        -DCMAKE_BUILD_TYPE=Release -DDM_BUILD_SDL=OFF -DDM_FUZZ_LIBXMP=system -DDM_ISSUE=${copy}
                 RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "build_issue_copy: configuring ${WORK}/build failed")

@@ -53,7 +53,8 @@ TEST(NewIssueRecipe, TheSkeletonBuildsAndItsReadIssueTestsPass) {
 
     const CommandRun configured = RunCommand(
         Quoted(DM_CMAKE) + " -S " + Quoted(DM_SOURCE_DIR) + " -B " + Quoted(tree) + " -G " +
-        Quoted(DM_GENERATOR) + " -DCMAKE_BUILD_TYPE=Release -DDM_BUILD_SDL=OFF -DDM_ISSUE=" + Quoted(issue));
+        Quoted(DM_GENERATOR) +
+        " -DCMAKE_BUILD_TYPE=Release -DDM_BUILD_SDL=OFF -DDM_FUZZ_LIBXMP=system -DDM_ISSUE=" + Quoted(issue));
     ASSERT_EQ(configured.exitCode, 0) << Tail(configured.output);
     const CommandRun built = RunCommand(Quoted(DM_CMAKE) + " --build " + Quoted(tree) +
                                         " --target read_issue_e2e_tests -j " + jobs);
