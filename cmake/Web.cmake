@@ -1,6 +1,6 @@
 # The browser build (emcmake cmake): the program compiled to WebAssembly. The data generators
 # run on the build machine, so they come from a native build tree (DM_HOST_TOOLS, which
-# scripts/build-web fills first); zlib, libpng and libxmp come from DM_WEB_DEPS, where
+# scripts/build-web fills first: build-web/host); zlib, libpng and libxmp come from DM_WEB_DEPS, where
 # scripts/build-web has built Debian's sources of them with emcc.
 set(DM_HOST_TOOLS "" CACHE PATH "A native build tree holding dm-datagen, diskmag-tool, dm-modcompose and dm-shotgen")
 set(DM_WEB_DEPS "" CACHE PATH "The prefix holding zlib, libpng and libxmp built with emcc")
