@@ -68,6 +68,32 @@ bool PressHostKey(HostKey key, char letter, KeyModifiers mods) {
     return false;
 }
 
+PageKey ClassifyPageKey(const PageKeyEvent& e) {
+    // A printable key's `key` is its one character; the others have names ("Enter", "F5").
+    const bool character = !e.key.empty() && DecodeUtf8At(e.key, 0).fault == Utf8Fault::None &&
+                           DecodeUtf8At(e.key, 0).length == e.key.size();
+    if (e.meta) return PageKey::Browser;
+    if (character && e.altGraph) return PageKey::Magazine;
+    if (e.ctrl) {
+        // The DOS break: Ctrl+Break (reported as "Cancel") or Ctrl+Pause; Ctrl+C, a reader's
+        // copy, only while full screen has locked the keyboard to the page.
+        const bool pause = e.key == "Pause" || e.key == "Cancel";
+        return !e.alt && (pause || (e.code == "KeyC" && e.keyboardLocked)) ? PageKey::Magazine
+                                                                           : PageKey::Browser;
+    }
+    if (e.alt)
+        return e.code == "KeyQ" || e.code == "KeyE" || e.key == "Enter" ? PageKey::Magazine
+                                                                        : PageKey::Browser;
+    if (e.key == "F12") return PageKey::Screenshot;
+    static constexpr std::string_view kTaken[] = {
+        "Enter",      "Escape", "Tab",      "Backspace", "ArrowUp", "ArrowDown", "ArrowLeft",
+        "ArrowRight", "PageUp", "PageDown", "Home",      "End",     "Insert",    "Delete",
+    };
+    for (const std::string_view k : kTaken)
+        if (e.key == k) return PageKey::Magazine;
+    return character ? PageKey::Magazine : PageKey::Browser; // quirk(page-leaves-browser-keys)
+}
+
 void TypeHostText(std::string_view text) {
     for (size_t pos = 0; pos < text.size();) {
         char32_t cp = 0;

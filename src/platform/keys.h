@@ -48,6 +48,22 @@ struct KeyModifiers {
 // Printable keys without Ctrl or Alt return false and arrive as text.
 bool PressHostKey(HostKey key, char letter, KeyModifiers mods);
 
+// The page shares the keyboard with its browser, whose shortcuts (reload, find, print, its own
+// tools) must keep working: it takes only the keys the magazine reads, and leaves every other
+// key and combination to the browser. A key as the DOM reports it: its `key` and `code` names.
+struct PageKeyEvent {
+    std::string_view key, code;
+    bool shift = false, ctrl = false, alt = false, meta = false;
+    bool altGraph = false;       // AltGr held: Ctrl and Alt only chose the character
+    bool keyboardLocked = false; // full screen with the keyboard locked to the page
+};
+enum class PageKey : uint8_t {
+    Browser,    // the browser's: the page lets it pass
+    Magazine,   // the magazine's (PressHostKey, or text when it is a character)
+    Screenshot, // F12: the page offers a picture of the screen
+};
+PageKey ClassifyPageKey(const PageKeyEvent& e);
+
 // Typed text: each character as its code page 437 byte; malformed UTF-8 and control
 // characters give no key.
 void TypeHostText(std::string_view utf8);

@@ -90,4 +90,72 @@ TEST(HostKeys, TextArrivesInCodePage437AndDropsWhatItCannotShow) {
     }
 }
 
+TEST(PageKeys, ThePageTakesTheMagazinesKeysAndLeavesTheBrowserItsOwn) {
+    using pc::PageKey;
+    using pc::PageKeyEvent;
+    PageKeyEvent shift{}, ctrl{}, alt{}, meta{}, ctrlShift{}, altGr{}, locked{};
+    shift.shift = ctrlShift.shift = true;
+    ctrl.ctrl = ctrlShift.ctrl = locked.ctrl = true;
+    alt.alt = true;
+    meta.meta = true;
+    altGr.ctrl = altGr.alt = altGr.altGraph = true; // as some systems report AltGr
+    locked.keyboardLocked = true;
+    struct Case {
+        const char* what;
+        const char* key;
+        const char* code;
+        PageKeyEvent mods;
+        PageKey expected;
+    };
+    const Case cases[] = {
+        {"a letter", "e", "KeyE", {}, PageKey::Magazine},
+        {"a shifted letter", "E", "KeyE", shift, PageKey::Magazine},
+        {"a space", " ", "Space", {}, PageKey::Magazine},
+        {"an accented letter", "\xC3\xA9", "Digit2", {}, PageKey::Magazine},
+        {"a character AltGr gives", "@", "KeyQ", altGr, PageKey::Magazine},
+        {"Enter", "Enter", "Enter", {}, PageKey::Magazine},
+        {"Esc", "Escape", "Escape", {}, PageKey::Magazine},
+        {"Tab", "Tab", "Tab", {}, PageKey::Magazine},
+        {"Shift+Tab", "Tab", "Tab", shift, PageKey::Magazine},
+        {"Backspace", "Backspace", "Backspace", {}, PageKey::Magazine},
+        {"Down", "ArrowDown", "ArrowDown", {}, PageKey::Magazine},
+        {"Left", "ArrowLeft", "ArrowLeft", {}, PageKey::Magazine},
+        {"PgUp", "PageUp", "PageUp", {}, PageKey::Magazine},
+        {"End", "End", "End", {}, PageKey::Magazine},
+        {"Ins", "Insert", "Insert", {}, PageKey::Magazine},
+        {"Del", "Delete", "Delete", {}, PageKey::Magazine},
+        {"Alt+Q", "q", "KeyQ", alt, PageKey::Magazine},
+        {"Alt+E on a layout that gives another character", "\xE2\x82\xAC", "KeyE", alt, PageKey::Magazine},
+        {"Alt+Enter", "Enter", "Enter", alt, PageKey::Magazine},
+        {"Ctrl+Break", "Cancel", "Pause", ctrl, PageKey::Magazine},
+        {"Ctrl+Pause", "Pause", "Pause", ctrl, PageKey::Magazine},
+        {"Ctrl+C while full screen holds the keyboard", "c", "KeyC", locked, PageKey::Magazine},
+        {"F12", "F12", "F12", {}, PageKey::Screenshot},
+        {"F5", "F5", "F5", {}, PageKey::Browser},
+        {"F1", "F1", "F1", {}, PageKey::Browser},
+        {"F3", "F3", "F3", {}, PageKey::Browser},
+        {"F11", "F11", "F11", {}, PageKey::Browser},
+        {"Ctrl+R", "r", "KeyR", ctrl, PageKey::Browser},
+        {"Ctrl+L", "l", "KeyL", ctrl, PageKey::Browser},
+        {"Ctrl+F", "f", "KeyF", ctrl, PageKey::Browser},
+        {"Ctrl+P", "p", "KeyP", ctrl, PageKey::Browser},
+        {"Ctrl+S", "s", "KeyS", ctrl, PageKey::Browser},
+        {"Ctrl+C, a reader's copy", "c", "KeyC", ctrl, PageKey::Browser},
+        {"Ctrl+Shift+I is not Tab", "I", "KeyI", ctrlShift, PageKey::Browser},
+        {"Ctrl+Enter", "Enter", "Enter", ctrl, PageKey::Browser},
+        {"Alt+Left", "ArrowLeft", "ArrowLeft", alt, PageKey::Browser},
+        {"Alt+F", "f", "KeyF", alt, PageKey::Browser},
+        {"Meta+Q", "q", "KeyQ", meta, PageKey::Browser},
+        {"Shift alone", "Shift", "ShiftLeft", shift, PageKey::Browser},
+        {"a dead key", "Dead", "BracketLeft", {}, PageKey::Browser},
+        {"Pause without Ctrl", "Pause", "Pause", {}, PageKey::Browser},
+    };
+    for (const Case& c : cases) {
+        PageKeyEvent e = c.mods;
+        e.key = c.key;
+        e.code = c.code;
+        EXPECT_EQ(pc::ClassifyPageKey(e), c.expected) << c.what;
+    }
+}
+
 } // namespace

@@ -266,12 +266,11 @@ async function check(name, body) {
           });
           assert.deepStrictEqual(seen, { waits: 0, frames: 0, waiting: true });
         });
-        await check('F12 offers the screen as a PNG download at its native size', async () => {
+        await check('F12 offers the screen at 4:3 (1440x1080, square pixels) as a PNG download', async () => {
           await page.keyboard.press('F12');
-          const png = await waitForFile(downloads, 'diskmag-0001.png');
+          const png = await waitForFile(downloads, 'diskmag-0001-4x3.png');
           assert.strictEqual(png.toString('latin1', 1, 4), 'PNG');
-          assert.deepStrictEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [360, 480]);
-          assert(png.includes(Buffer.from('pHYs')), 'the pixels\' 4:3 shape is recorded');
+          assert.deepStrictEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [1440, 1080]);
         });
         await check('the button goes full screen and the page says how to leave', async () => {
           await page.click('#full');
@@ -283,6 +282,27 @@ async function check(name, body) {
           await page.evaluate(() => document.exitFullscreen());
           await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 10000 });
           await expectScreen(page, native.dir, step.dump); // placed again, the same picture
+        });
+        await check('the browser keeps its keys: F5 and Ctrl+L pass, Enter and Down are the magazine\'s', async () => {
+          // Synthetic presses: the page's answer is whether it prevented the browser's default,
+          // and a reload that the page let through does not happen.
+          const press = (key, code, ctrl) => page.evaluate((key, code, ctrl) => {
+            const init = { key: key, code: code, ctrlKey: ctrl, bubbles: true, cancelable: true };
+            const e = new KeyboardEvent('keydown', init);
+            document.getElementById('screen').dispatchEvent(e);
+            return e.defaultPrevented;
+          }, key, code, ctrl);
+          const seen = {};
+          for (const [name, key, code, ctrl] of [['F5', 'F5', 'F5', false], ['Ctrl+L', 'l', 'KeyL', true],
+            ['Ctrl+Shift+I', 'I', 'KeyI', true], ['Down', 'ArrowDown', 'ArrowDown', false], ['Up', 'ArrowUp', 'ArrowUp', false],
+            ['Enter', 'Enter', 'Enter', false], ['Esc', 'Escape', 'Escape', false]]) {
+            const before = await idlePolls(page);
+            seen[name] = await press(key, code, ctrl);
+            if (seen[name]) await waitForPoll(page, before, name);
+          }
+          assert.deepStrictEqual(seen, { F5: false, 'Ctrl+L': false, 'Ctrl+Shift+I': false, Down: true, Up: true, Enter: true, Esc: true });
+          // Down and Up, Enter and Esc: the menu is where it was, and what the browser kept never arrived.
+          await expectScreen(page, native.dir, step.dump);
         });
       }
     }
@@ -310,6 +330,26 @@ async function check(name, body) {
       await page.waitForFunction(() => window.diskmag.audioPeak > 3000, { timeout: 20000, polling: 100 });
       const state = await page.evaluate(() => window.diskmag.audioState());
       assert.strictEqual(state, 'running');
+    });
+
+    await check('a hidden page is silent and plays on when shown again', async () => {
+      // The page as a background tab sees it: hidden, and told so by its visibilitychange event.
+      const setHidden = (hidden) => page.evaluate((hidden) => {
+        if (hidden) Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+        else delete document.visibilityState;
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, hidden);
+      await setHidden(true);
+      await page.waitForFunction(() => window.diskmag.audioPeak === 0, { timeout: 5000, polling: 20 });
+      const loudest = await page.evaluate(async () => {
+        let peak = 0;
+        for (const end = Date.now() + 1000; Date.now() < end; await new Promise((r) => setTimeout(r, 20)))
+          peak = Math.max(peak, window.diskmag.audioPeak);
+        return peak;
+      });
+      assert.strictEqual(loudest, 0, 'hidden, the page plays nothing');
+      await setHidden(false);
+      await page.waitForFunction(() => window.diskmag.audioPeak > 3000, { timeout: 5000, polling: 20 });
     });
 
     await check('no error reached the console', async () => {

@@ -144,13 +144,14 @@ void OfferDownload(const std::string& path, const std::string& name) {
     dm_js_download(name.c_str(), bytes.data(), static_cast<int>(bytes.size()));
 }
 
-// F12: the frame at its native size, with its pixels' 4:3 shape recorded, as a download.
+// F12: the frame at 4:3 as the window shows it (square pixels, which every viewer shows in the
+// right shape), as a download named as the window names its own 4:3 picture.
 void SaveScreenshot() {
-    char name[32];
-    std::snprintf(name, sizeof name, "diskmag-%04d.png", ++P.shots);
+    char name[40];
+    std::snprintf(name, sizeof name, "diskmag-%04d-4x3.png", ++P.shots);
     const std::string path = std::string("/tmp/") + name;
     std::string error;
-    if (!SavePng(path, error)) {
+    if (!SavePngFourThree(path, error)) {
         std::fprintf(stderr, "diskmag: %s\n", error.c_str());
         return;
     }
@@ -243,17 +244,33 @@ EMSCRIPTEN_KEEPALIVE char* dm_web_key_names() {
     return names;
 }
 
-// A key went down: key and code as the DOM names them, mods 1 Shift, 2 Ctrl, 4 Alt, 8 Meta.
-// Returns 1 when the magazine took the key (the page then keeps it from the browser).
+// A key went down: key and code as the DOM names them, mods 1 Shift, 2 Ctrl, 4 Alt, 8 Meta,
+// 16 AltGr, 32 the keyboard locked to the page in full screen. Returns 1 when the magazine took
+// the key (the page then keeps it from the browser); every other key is the browser's.
 EMSCRIPTEN_KEEPALIVE int dm_web_key(const char* key, const char* code, int mods) {
     using namespace pc;
     const std::string_view k(key), c(code);
-    const KeyModifiers m{(mods & 1) != 0, (mods & 2) != 0, (mods & 4) != 0};
-    if (mods & 8) return 0; // the system's own shortcuts
-    if (k == "F12") {
+    PageKeyEvent e{k, c};
+    e.shift = (mods & 1) != 0;
+    e.ctrl = (mods & 2) != 0;
+    e.alt = (mods & 4) != 0;
+    e.meta = (mods & 8) != 0;
+    e.altGraph = (mods & 16) != 0;
+    e.keyboardLocked = (mods & 32) != 0;
+    switch (ClassifyPageKey(e)) {
+    case PageKey::Browser:
+        return 0;
+    case PageKey::Screenshot:
         web::SaveScreenshot();
         return 1;
+    case PageKey::Magazine:
+        break;
     }
+    if (e.altGraph && web::OneCharacter(k)) {
+        TypeHostText(k);
+        return 1;
+    }
+    const KeyModifiers m{e.shift, e.ctrl, e.alt};
     HostKey host = web::HostKeyOf(k);
     char letter = 0;
     // Letters by their place on the keyboard: with Alt some layouts give another character.
@@ -267,6 +284,11 @@ EMSCRIPTEN_KEEPALIVE int dm_web_key(const char* key, const char* code, int mods)
         return 1;
     }
     return 0;
+}
+
+// The page is hidden (another tab, a minimised browser) or shown again: hidden, it is silent.
+EMSCRIPTEN_KEEPALIVE void dm_web_hidden(int hidden) {
+    pc::SetOutputHidden(hidden != 0);
 }
 
 // The pointer at (x, y) in device pixels of the page's drawing area; press 1 for a press of

@@ -22,6 +22,7 @@
   let running = false;
   let audio = null; // { context, node } once a gesture allowed sound
   let soundWanted = false;
+  let keyboardLocked = false; // full screen holds the whole keyboard (Ctrl+C is then the break)
 
   // Lets a waiting program run again because something happened.
   function poke() {
@@ -211,7 +212,10 @@
     const names = Module._dm_web_key_names();
     writeName(e.key, names);
     writeName(e.code || '', names + 64);
-    const mods = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0);
+    const altGraph = e.getModifierState && e.getModifierState('AltGraph');
+    const mods = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0) |
+      (altGraph ? 16 : 0) | (keyboardLocked && document.fullscreenElement ? 32 : 0);
+    // The program takes only the keys it reads; the others stay the browser's.
     if (Module._dm_web_key(names, names + 64, mods)) {
       e.preventDefault();
       poke();
@@ -235,14 +239,24 @@
     page.requestFullscreen().then(function () {
       // Esc is the magazine's Back key: where the browser lets the page keep it, leaving full
       // screen takes a long press of Esc.
-      if (navigator.keyboard && navigator.keyboard.lock) return navigator.keyboard.lock(['Escape']);
+      if (navigator.keyboard && navigator.keyboard.lock) {
+        return navigator.keyboard.lock(['Escape']).then(function () {
+          keyboardLocked = true;
+          updateHint();
+        });
+      }
     }).catch(function () {});
   }
 
   function updateHint() {
-    if (!document.fullscreenElement) hint.textContent = '';
-    else if (navigator.keyboard && navigator.keyboard.lock) hint.textContent = 'Hold Esc to leave full screen';
-    else hint.textContent = 'Esc leaves full screen';
+    if (!document.fullscreenElement) {
+      keyboardLocked = false;
+      hint.textContent = '';
+    } else if (navigator.keyboard && navigator.keyboard.lock) {
+      hint.textContent = 'Hold Esc to leave full screen' + (keyboardLocked ? ' \u00b7 Ctrl+C breaks' : '');
+    } else {
+      hint.textContent = 'Esc leaves full screen';
+    }
   }
 
   window.addEventListener('keydown', onKey);
@@ -259,6 +273,11 @@
     updateHint();
     resize();
   });
+  // A hidden page is silent, as a minimised window is; shown again, it plays what the reader chose.
+  function updateHidden() {
+    if (running) Module._dm_web_hidden(document.visibilityState === 'hidden' ? 1 : 0);
+  }
+  document.addEventListener('visibilitychange', updateHidden);
   fullButton.addEventListener('click', function () {
     startAudio();
     toggleFullScreen();
@@ -289,6 +308,7 @@
         FS.chdir('/issue');
         files.forEach(function (f) { if (f.bytes) FS.writeFile(f.name, f.bytes); });
         running = true;
+        updateHidden();
         resize();
         screen.focus();
         Module.callMain([]);
