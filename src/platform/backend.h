@@ -8,10 +8,14 @@ namespace pc::backend {
 
 // Microseconds on the backend's clock (virtual in the headless backend).
 uint64_t NowMicros();
+// Which poll found nothing: a loop may poll both in one pass (the keys, then the mouse).
+enum class IdlePoll { Keys, Mouse };
 // A keyboard or mouse poll found nothing pending: hand pending host events to the machine,
 // present if the frame changed, and wait a little (until the next event or refresh; the
-// headless backend runs its script here and advances its clock a little).
-void Idle();
+// headless backend runs its script here and advances its clock a little). The window and the
+// headless backend wait the same for either poll; the page tells by `poll` whether the
+// program has kept time since that kind's previous poll.
+void Idle(IdlePoll poll);
 // Present the frame if it changed and wait until the next refresh begins.
 void WaitRefresh();
 // Wait ms milliseconds while still handling host events.

@@ -33,7 +33,7 @@ bool KeyPressed() {
     CheckCloseRequest();
     Machine& m = TheMachine();
     if ((m.breakPending && m.breakCheck) || !m.keys.empty()) return true;
-    backend::Idle();
+    backend::Idle(backend::IdlePoll::Keys);
     return false;
 }
 
@@ -48,7 +48,7 @@ uint8_t ReadKey() {
             m.keys.pop_front();
             return b;
         }
-        backend::Idle();
+        backend::Idle(backend::IdlePoll::Keys);
     }
 }
 
@@ -74,7 +74,7 @@ uint16_t MouseLeftPresses() {
     MouseState& mouse = TheMachine().mouse;
     const uint16_t n = mouse.installed ? mouse.presses : 0;
     mouse.presses = 0;
-    if (n == 0) backend::Idle();
+    if (n == 0) backend::Idle(backend::IdlePoll::Mouse);
     return n;
 }
 

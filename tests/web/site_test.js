@@ -165,6 +165,157 @@ async function check(name, body) {
   }
 }
 
+// The pictures' pace. A pass of the title picture is its 50 ms pause and the retrace after it:
+// four refreshes of the 60 Hz layout (the headless runner's pace too); the window waits one
+// refresh more at its key poll (five, 83 ms, measured by counting its presents).
+const LAYOUT_REFRESH_MS = 1000 / 60;
+const TITLE_PASS_MS = 4 * LAYOUT_REFRESH_MS;
+const WINDOW_TITLE_PASS_MS = 5 * LAYOUT_REFRESH_MS;
+// The first advertisement is left alone this long from its first pass, then compared with the
+// native runner's passes around the same virtual time (one dump a pass from AD_FIRST_DUMP_MS
+// on: a pass is two refreshes of the 70 Hz mode, about 29 ms). A page that stops until the
+// pointer moves shows its first pass; one at half the pace, a pass of about 1.5 s.
+const AD_RUN_MS = 3000;
+const AD_FIRST_DUMP_MS = 2700;
+const AD_DUMPS = 21;
+const TICKER_ROWS = [181, 196]; // the rows the ticker scrolls
+
+function runNativeAdvertisement(dir) {
+  const lines = ['key Up', 'key Enter', 'key Space', 'point 0 0', 'wait 20', 'key Down', 'key Down', 'key Down',
+    'key Down', 'key Enter', 'key Enter', 'wait ' + AD_FIRST_DUMP_MS, 'dump ad0'];
+  for (let k = 1; k < AD_DUMPS; ++k) lines.push('wait 10', 'dump ad' + k);
+  lines.push('key Esc', 'key Esc', 'key Esc'); // the advertisement, its menu, the magazine
+  fs.rmSync(dir, { recursive: true, force: true });
+  fs.mkdirSync(dir, { recursive: true });
+  fs.writeFileSync(path.join(dir, 'script.txt'), lines.join('\n') + '\n');
+  for (const side of ['VOK93-10.DAT', 'VOK93-10.MUS'])
+    fs.copyFileSync(path.join(path.dirname(nativeHeadless), 'run', side), path.join(dir, side));
+  execFileSync(nativeHeadless, ['script.txt'], { cwd: dir, encoding: 'utf8' });
+  const dumps = [];
+  for (let k = 0; k < AD_DUMPS; ++k) dumps.push(readDump(dir, 'ad' + k));
+  return dumps;
+}
+
+// The frame the canvas shows, one RGB triple a frame pixel (the middle of its enlargement).
+async function shownFrame(page) {
+  const got = await page.evaluate(() => {
+    const shown = window.diskmag.shown;
+    const screen = document.getElementById('screen');
+    const data = screen.getContext('2d').getImageData(0, 0, screen.width, screen.height).data;
+    const rgb = new Uint8Array(shown.w * shown.h * 3);
+    for (let y = 0; y < shown.h; ++y)
+      for (let x = 0; x < shown.w; ++x) {
+        const at = ((y * shown.ky + (shown.ky >> 1)) * screen.width + x * shown.kx + (shown.kx >> 1)) * 4;
+        rgb.set(data.subarray(at, at + 3), (y * shown.w + x) * 3);
+      }
+    let text = '';
+    for (let i = 0; i < rgb.length; i += 0x8000) text += String.fromCharCode.apply(null, rgb.subarray(i, i + 0x8000));
+    return { w: shown.w, h: shown.h, rgb: btoa(text) };
+  });
+  return { w: got.w, h: got.h, rgb: Buffer.from(got.rgb, 'base64') };
+}
+
+// Whether the shown frame is native pass k: its palette, and the ticker's rows of pass k, or of
+// pass k - 1 when the page showed the new palette before the ticker's step.
+function frameIsPass(frame, dumps, k) {
+  const level = (v) => (v << 2) | (v >> 4);
+  const matches = (tickerFrom) => {
+    const { w, h, pal } = dumps[k];
+    if (frame.w !== w || frame.h !== h) return false;
+    for (let y = 0; y < h; ++y) {
+      const index = y >= TICKER_ROWS[0] && y <= TICKER_ROWS[1] ? tickerFrom.index : dumps[k].index;
+      for (let x = 0; x < w; ++x) {
+        const i = index[y * w + x];
+        for (let c = 0; c < 3; ++c)
+          if (frame.rgb[(y * w + x) * 3 + c] !== level(pal[3 * i + c])) return false;
+      }
+    }
+    return true;
+  };
+  return matches(dumps[k]) || (k > 0 && matches(dumps[k - 1]));
+}
+
+async function checkPictures(browser, errors) {
+  const dumps = runNativeAdvertisement(path.join(workDir, 'native-pictures'));
+  const page = await browser.newPage();
+  try {
+    await page.setViewport({ width: 960, height: 720, deviceScaleFactor: 2 });
+    page.on('console', (m) => { if (m.type() === 'error') errors.push('console (pictures): ' + m.text()); });
+    page.on('pageerror', (e) => errors.push('page (pictures): ' + e.message));
+    await page.goto(url);
+    await page.waitForFunction(() => window.diskmag.shown && window.diskmag.shown.w === 360 && window.diskmag.waitingForInput,
+      { timeout: 30000, polling: 20 });
+    const press = async (key) => {
+      const before = await idlePolls(page);
+      await page.keyboard.press(key);
+      await waitForPoll(page, before, key);
+    };
+    await press('ArrowUp');
+    await press('Enter'); // "No Music": the first poll is the title picture's first pass
+
+    await check('a pass of the title picture is its pause and a retrace, within one refresh of the window\'s', async () => {
+      // Every pass polls the keys once.
+      const { polls, ms } = await page.evaluate(async () => {
+        const dm = window.diskmag, polls = dm.idlePolls, t = performance.now();
+        await new Promise((r) => setTimeout(r, 2000));
+        return { polls: dm.idlePolls - polls, ms: performance.now() - t };
+      });
+      const pass = ms / polls;
+      console.log(`# title picture: ${polls} passes in ${ms.toFixed(0)} ms, ${pass.toFixed(1)} ms a pass ` +
+        `(the program's ${TITLE_PASS_MS.toFixed(1)}, the window's ${WINDOW_TITLE_PASS_MS.toFixed(1)})`);
+      assert(pass >= TITLE_PASS_MS - 3 && pass <= TITLE_PASS_MS + 6,
+        `${pass.toFixed(1)} ms a pass, not ${TITLE_PASS_MS.toFixed(1)}`);
+      assert(Math.abs(pass - WINDOW_TITLE_PASS_MS) <= LAYOUT_REFRESH_MS + 1, 'more than a refresh from the window\'s pace');
+    });
+
+    await press(' '); // the title picture ends
+    // The pointer out of the way, as the native script puts it.
+    const r = await page.evaluate(() => {
+      const b = document.getElementById('screen').getBoundingClientRect();
+      return { x: b.left, y: b.top, w: b.width, h: b.height };
+    });
+    await waitForInputWait(page);
+    await page.mouse.move(r.x + r.w / 2, r.y + r.h / 2);
+    await waitForInputWait(page);
+    const before = await idlePolls(page);
+    await page.mouse.move(r.x + 0.5 * r.w / 360, r.y + 0.5 * r.h / 480);
+    await waitForPoll(page, before, 'the pointer move');
+    for (const key of ['ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter']) await press(key); // "Advertisements"
+
+    await check('the first advertisement animates without input, at the native pace', async () => {
+      await waitForInputWait(page);
+      // From its first pass (the first poll after the key, as the native script's wait starts
+      // at the runner's next idle moment), measured in the page.
+      const firstPass = page.evaluate(() => new Promise((resolve) => {
+        const dm = window.diskmag;
+        let polls = dm.idlePolls;
+        Object.defineProperty(dm, 'idlePolls', {
+          configurable: true,
+          get() { return polls; },
+          set(v) {
+            delete dm.idlePolls;
+            dm.idlePolls = v;
+            resolve(performance.now());
+          },
+        });
+      }));
+      await page.keyboard.press('Enter');
+      const from = await firstPass;
+      await page.evaluate((until) => new Promise((r) => setTimeout(r, until - performance.now())), from + AD_RUN_MS);
+      const frame = await shownFrame(page);
+      const k = dumps.findIndex((_, i) => frameIsPass(frame, dumps, i));
+      const passMs = 2000 / 70;
+      assert(k >= 0, `${AD_RUN_MS} ms after its first pass the page shows none of the native passes from ` +
+        `${AD_FIRST_DUMP_MS} ms to about ${(AD_FIRST_DUMP_MS + (AD_DUMPS - 1) * passMs).toFixed(0)} ms`);
+      console.log(`# advertisement: ${AD_RUN_MS} ms after its first pass the page shows the native pass of about ` +
+        `${(AD_FIRST_DUMP_MS + k * passMs).toFixed(0)} ms`);
+    });
+    await page.keyboard.press('Escape');
+  } finally {
+    await page.close();
+  }
+}
+
 (async () => {
   const native = runNative(READING, path.join(workDir, 'native'));
   const saved = fs.readdirSync(native.dir).filter((f) => f.endsWith('.REV'));
@@ -316,7 +467,10 @@ async function check(name, body) {
       assert.strictEqual(await page.evaluate(() => window.diskmag.exitCode), 0);
     });
 
+    await checkPictures(browser, errors);
+
     await check('started again, a touch on "Sound Blaster" plays the music', async () => {
+      await page.bringToFront();
       await page.click('#again');
       await page.setViewport({ width: 960, height: 720, deviceScaleFactor: 2, hasTouch: true });
       await page.waitForFunction(() => window.diskmag.shown && window.diskmag.shown.w === 360, { timeout: 30000 });

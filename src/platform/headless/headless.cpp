@@ -367,7 +367,8 @@ uint64_t NowMicros() {
     return headless::harness.now;
 }
 
-void Idle() {
+void Idle(IdlePoll) {
+    // Either poll: a millisecond of the clock.
     if (headless::IdleMoment()) headless::RunScript();
     headless::Advance(1000);
 }

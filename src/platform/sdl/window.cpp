@@ -593,8 +593,8 @@ void PumpEvents() {
     sdl::Pump();
 }
 
-void Idle() {
-    // Nothing pending: show what changed and sleep until the next event or refresh.
+void Idle(IdlePoll) {
+    // Either poll: nothing pending: show what changed and sleep until the next event or refresh.
     sdl::Pump();
     sdl::WaitUntil(NextRefreshMicros(sdl::Now()), true, false);
 }

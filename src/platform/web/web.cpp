@@ -54,10 +54,12 @@ struct PageState {
     bool redraw = true;         // the page needs the frame again even if it is the same
     uint64_t lastPresent = 0;
     bool soundWanted = false;
-    // The program asked the time, or waited for a refresh or a while, since its last idle poll:
-    // it may be counting on time passing. Otherwise it waits only for input, and an idle poll
-    // waits for the next event, however long that takes.
-    bool timed = true;
+    // For each kind of poll (the keys, the mouse): the program asked the time, or waited for a
+    // refresh or a while, since its last idle poll of that kind: it keeps its own pace, and
+    // that poll adds no wait. Otherwise it waits only for input, and an idle poll waits for the
+    // next event, however long that takes. One flag for both would let the key poll of a pass
+    // take it, and the mouse poll after it would stop an animation until the reader moves.
+    bool timed[2] = {true, true};
     // Until then idle polls wait a refresh at most: a loop that polls in more than one place
     // (the mouse, then the keys) goes round once more after an event before it waits for the next.
     uint64_t settleUntil = 0;
@@ -76,6 +78,11 @@ uint64_t Now() {
 }
 
 constexpr uint64_t kSettleMicros = 100000;
+
+// The program asked the time or waited: the next idle poll of either kind goes on at once.
+void KeptTime() {
+    P.timed[0] = P.timed[1] = true;
+}
 
 // Waits ms milliseconds (negative: until an event); true when an input event ended the wait.
 bool WaitForEvent(int ms) {
@@ -324,7 +331,7 @@ EMSCRIPTEN_KEEPALIVE const int16_t* dm_web_audio(int n, int rate) {
 namespace pc::backend {
 
 uint64_t NowMicros() {
-    web::P.timed = true;
+    web::KeptTime();
     return web::Now();
 }
 
@@ -332,16 +339,23 @@ void PumpEvents() {
     // The page's events reach the machine as they happen.
 }
 
-void Idle() {
+void Idle(IdlePoll poll) {
     auto& P = web::P;
     const Machine& m = TheMachine();
     // A poll of one kind can find nothing while input of another kind waits (a mouse query with
     // a key in the buffer): the program comes back for it at the next refresh.
     const bool pending = !m.keys.empty() || m.mouse.presses != 0 || m.breakPending || m.closePending;
     if (!pending) dm_js_idle();
-    if (P.timed || pending || web::Now() < P.settleUntil) {
+    bool& timed = P.timed[poll == IdlePoll::Keys ? 0 : 1];
+    if (timed) {
+        // The program's own waits (a retrace, a pause) set its pace and let the page take its
+        // events and show the frame: this poll goes on at once, as the headless runner's clock
+        // moves on only a millisecond.
+        timed = false;
+        return;
+    }
+    if (pending || web::Now() < P.settleUntil) {
         // Show what changed and wait until the next event or refresh.
-        P.timed = false;
         web::WaitUntil(NextRefreshMicros(web::Now()), true, false);
         return;
     }
@@ -353,13 +367,13 @@ void Idle() {
 }
 
 void WaitRefresh() {
-    web::P.timed = true;
+    web::KeptTime();
     web::Present();
     web::WaitUntil(NextRefreshMicros(web::Now()), false, true);
 }
 
 void Sleep(uint32_t ms) {
-    web::P.timed = true;
+    web::KeptTime();
     web::WaitUntil(web::Now() + uint64_t(ms) * 1000, false, false);
 }
 
