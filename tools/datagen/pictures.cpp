@@ -373,6 +373,55 @@ int Rot(int k) {
     return kRotateFirst + Mod(k, kRotateCount);
 }
 
+// A colour of the rotating stretch: red, green, blue levels.
+struct Key {
+    double r, g, b;
+};
+
+// Entries kRotateFirst.. of an advertisement's rotating stretch: four keys once round the 252
+// entries, blended from one to the next; each stretch of 63 rises over `rise` of its length to a
+// crest (shade `shadeBase` + `shadeGain` at the top, glowing towards `crest`) and falls back over
+// `fall`.
+void RotatingColours(IndexedPicture& p, const Key (&keys)[4], Key crest, double rise, double fall,
+                     double shadeBase, double shadeGain) {
+    for (int k = 0; k < kRotateCount; ++k) {
+        const double h = k * 4.0 / kRotateCount;
+        const int a = Floor(h) % 4, b = (a + 1) % 4;
+        const double f = h - std::floor(h);
+        const double t = Mod(k, 63) / 63.0; // 0 .. 1 along the stretch
+        const double top = t < rise ? t / rise : (1 - t) / fall;
+        const double shade = shadeBase + shadeGain * top, glow = top * top * top;
+        const auto mix = [&](double ka, double kb, double kc) {
+            const double base = (ka + (kb - ka) * f) * shade;
+            return Floor(base + (kc - base) * glow + 0.5);
+        };
+        Colour(p, kRotateFirst + k, mix(keys[a].r, keys[b].r, crest.r), mix(keys[a].g, keys[b].g, crest.g),
+               mix(keys[a].b, keys[b].b, crest.b));
+    }
+}
+
+// The particulars' panel of an advertisement: black inside, framed `border` pixels deep by lights
+// in the rotating colours that chase round it clockwise from the top-left corner.
+void ChasingLightsPanel(IndexedPicture& p, int left, int top, int right, int bottom, int border) {
+    int around = 0;
+    const auto lights = [&](int x, int y) { Put(p, x, y, Rot(around / 2)); };
+    for (int x = left; x <= right; ++x, ++around)
+        for (int k = 0; k < border; ++k)
+            lights(x, top + k);
+    for (int y = top; y <= bottom; ++y, ++around)
+        for (int k = 0; k < border; ++k)
+            lights(right - k, y);
+    for (int x = right; x >= left; --x, ++around)
+        for (int k = 0; k < border; ++k)
+            lights(x, bottom - k);
+    for (int y = bottom; y >= top; --y, ++around)
+        for (int k = 0; k < border; ++k)
+            lights(left + k, y);
+    for (int y = top + border; y <= bottom - border; ++y)
+        for (int x = left + border; x <= right - border; ++x)
+            Put(p, x, y, 0);
+}
+
 void LampPalette(IndexedPicture& p) {
     Colour(p, 0, 0, 0, 0);
     Colour(p, kPulseEntry, 0, 0, 0);
@@ -381,25 +430,8 @@ void LampPalette(IndexedPicture& p) {
     // Four warm keys once round the 252 entries; each stretch of 63 rises from a mellow shade
     // to a pale crest and falls back, so bands stand out. Never dark: the ticker takes its
     // colours from whatever stretch the rotation has brought to entries 4..19.
-    struct Key {
-        double r, g, b;
-    };
     constexpr Key kKeys[4] = {{63, 34, 6}, {63, 52, 12}, {62, 42, 30}, {62, 30, 16}};
-    constexpr Key kCrest = {63, 63, 52};
-    for (int k = 0; k < kRotateCount; ++k) {
-        const double h = k * 4.0 / kRotateCount;
-        const int a = Floor(h) % 4, b = (a + 1) % 4;
-        const double f = h - std::floor(h);
-        const double t = Mod(k, 63) / 63.0; // 0 .. 1 along the stretch
-        const double crest = t < 0.7 ? t / 0.7 : (1 - t) / 0.3;
-        const double shade = 0.8 + 0.2 * crest, glow = crest * crest * crest;
-        const auto mix = [&](double ka, double kb, double kc) {
-            const double base = (ka + (kb - ka) * f) * shade;
-            return Floor(base + (kc - base) * glow + 0.5);
-        };
-        Colour(p, kRotateFirst + k, mix(kKeys[a].r, kKeys[b].r, kCrest.r),
-               mix(kKeys[a].g, kKeys[b].g, kCrest.g), mix(kKeys[a].b, kKeys[b].b, kCrest.b));
-    }
+    RotatingColours(p, kKeys, {63, 63, 52}, 0.7, 0.3, 0.8, 0.2);
 }
 
 } // namespace
@@ -491,24 +523,8 @@ IndexedPicture PaintLamplitVault(const PictureFonts& fonts) {
 
     // The particulars: a black panel framed by lights that chase round it.
     constexpr int kLeft = 8, kTop = 116, kRight = 311, kBottom = 178, kBorder = 3;
-    int around = 0;
-    const auto lights = [&](int x, int y) { Put(p, x, y, Rot(around / 2)); };
-    for (int x = kLeft; x <= kRight; ++x, ++around)
-        for (int k = 0; k < kBorder; ++k)
-            lights(x, kTop + k);
-    for (int y = kTop; y <= kBottom; ++y, ++around)
-        for (int k = 0; k < kBorder; ++k)
-            lights(kRight - k, y);
-    for (int x = kRight; x >= kLeft; --x, ++around)
-        for (int k = 0; k < kBorder; ++k)
-            lights(x, kBottom - k);
-    for (int y = kBottom; y >= kTop; --y, ++around)
-        for (int k = 0; k < kBorder; ++k)
-            lights(kLeft + k, y);
+    ChasingLightsPanel(p, kLeft, kTop, kRight, kBottom, kBorder);
     constexpr int kInTop = kTop + kBorder, kInBottom = kBottom - kBorder;
-    for (int y = kInTop; y <= kInBottom; ++y)
-        for (int x = kLeft + kBorder; x <= kRight - kBorder; ++x)
-            Put(p, x, y, 0);
 
     // Four lines, cream with the particulars themselves in the flowing colours.
     struct Piece {
@@ -804,25 +820,8 @@ void FrostPalette(IndexedPicture& p) {
     // Four cold keys once round the 252 entries (ice cyan, lavender, mint, sky blue); each
     // stretch of 63 rises from the key to a white crest and falls back. Every one reads on
     // black, as the ticker needs.
-    struct Key {
-        double r, g, b;
-    };
     constexpr Key kKeys[4] = {{22, 50, 63}, {44, 36, 63}, {26, 60, 48}, {30, 42, 63}};
-    constexpr Key kCrest = {60, 63, 63};
-    for (int k = 0; k < kRotateCount; ++k) {
-        const double h = k * 4.0 / kRotateCount;
-        const int a = Floor(h) % 4, b = (a + 1) % 4;
-        const double f = h - std::floor(h);
-        const double t = Mod(k, 63) / 63.0;
-        const double crest = t < 0.6 ? t / 0.6 : (1 - t) / 0.4;
-        const double shade = 0.82 + 0.18 * crest, glow = crest * crest * crest;
-        const auto mix = [&](double ka, double kb, double kc) {
-            const double base = (ka + (kb - ka) * f) * shade;
-            return Floor(base + (kc - base) * glow + 0.5);
-        };
-        Colour(p, kRotateFirst + k, mix(kKeys[a].r, kKeys[b].r, kCrest.r),
-               mix(kKeys[a].g, kKeys[b].g, kCrest.g), mix(kKeys[a].b, kKeys[b].b, kCrest.b));
-    }
+    RotatingColours(p, kKeys, {60, 63, 63}, 0.6, 0.4, 0.82, 0.18);
 }
 
 // The planet and its ring, in the picture's coordinates.
@@ -969,24 +968,8 @@ IndexedPicture PaintFrozenOrbit(const PictureFonts& fonts) {
     // The particulars: a black panel with lights chasing round its border and ice-white bolts
     // at its corners.
     constexpr int kLeft = 6, kTop = 116, kRight = 190, kBottom = 178, kBorder = 2;
-    int around = 0;
-    const auto lights = [&](int x, int y) { Put(p, x, y, Rot(around / 2)); };
-    for (int x = kLeft; x <= kRight; ++x, ++around)
-        for (int k = 0; k < kBorder; ++k)
-            lights(x, kTop + k);
-    for (int y = kTop; y <= kBottom; ++y, ++around)
-        for (int k = 0; k < kBorder; ++k)
-            lights(kRight - k, y);
-    for (int x = kRight; x >= kLeft; --x, ++around)
-        for (int k = 0; k < kBorder; ++k)
-            lights(x, kBottom - k);
-    for (int y = kBottom; y >= kTop; --y, ++around)
-        for (int k = 0; k < kBorder; ++k)
-            lights(kLeft + k, y);
+    ChasingLightsPanel(p, kLeft, kTop, kRight, kBottom, kBorder);
     constexpr int kInTop = kTop + kBorder, kInBottom = kBottom - kBorder;
-    for (int y = kInTop; y <= kInBottom; ++y)
-        for (int x = kLeft + kBorder; x <= kRight - kBorder; ++x)
-            Put(p, x, y, 0);
     for (const int cx : {kLeft + 1, kRight - 1})
         for (const int cy : {kTop + 1, kBottom - 1})
             for (int k = -1; k <= 1; ++k) {
