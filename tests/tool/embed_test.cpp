@@ -7,6 +7,7 @@
 
 #include "core/issuedata.h"
 #include "embedded/textplaces.h"
+#include "fixture_menus.h"
 
 namespace {
 
@@ -42,53 +43,11 @@ TEST(EmbeddedTables, TickerIsCodePage437Bytes) {
     EXPECT_EQ(TickerText.size(), 162u);
 }
 
-// The fixture's menus.txt: menu 3 left out, menu 6 without a title, labels with a colour code, a
-// code page 437 letter and all 40 bytes.
+// The fixture's menus (fixture_menus.h), every item in its place.
 TEST(EmbeddedTables, StaticMenusKeepEveryItemInOrder) {
-    const struct {
-        int menu;
-        std::string_view title;
-        std::vector<StaticMenuItem> items;
-    } menus[] = {
-        {1,
-         "Main \"Menu\" \\ One",
-         {{"Reviews", 1, 0},
-          {"\xFA"
-           "3Red board",
-           1, 2},
-          {"Grey board", 1, 5},
-          {"Expansion", 4, 212},
-          {"Rankings", 1, 6},
-          {"Options", 6, 1}}},
-        {2,
-         "Notes",
-         {{"Notes", 4, 200},
-          {"List", 4, 201},
-          {"Programmer", 4, 202},
-          {"Disclaimer", 4, 203},
-          {"Policy", 4, 204},
-          {"Scores", 4, 205}}},
-        {3, "", {}},
-        {4, "Music", {{"Blaster", 2, 1}, {"Silence", 2, 4}}},
-        {5,
-         "Other",
-         {{"[1/2] \x9A"
-           "ber - A",
-           4, 206},
-          {"[2/2] \x9A"
-           "ber - A",
-           4, 207},
-          {"three", 4, 208},
-          {"four", 4, 209},
-          {"five", 4, 210},
-          {"six", 4, 211},
-          {"seven", 5, 28},
-          {"1234567890123456789012345678901234567890", 5, 29}}},
-        {6, "", {{"By size", 9, 0}, {"By score", 10, 0}}},
-    };
-    for (const auto& m : menus) {
-        SCOPED_TRACE("menu " + std::to_string(m.menu));
-        const StaticMenu& menu = StaticMenus[m.menu];
+    for (const tool_test::FixtureMenu& m : tool_test::kFixtureMenuTree) {
+        SCOPED_TRACE("menu " + std::to_string(m.number));
+        const StaticMenu& menu = StaticMenus[m.number];
         EXPECT_EQ(menu.title, m.title);
         ASSERT_EQ(menu.itemCount, m.items.size());
         EXPECT_EQ(menu.items == nullptr, m.items.empty());
@@ -98,6 +57,9 @@ TEST(EmbeddedTables, StaticMenusKeepEveryItemInOrder) {
             EXPECT_EQ(menu.items[i].argument, m.items[i].argument) << "item " << i + 1;
         }
     }
+    EXPECT_EQ(StaticMenus[3].itemCount, 0) << "menu 3 is left out";
+    EXPECT_EQ(StaticMenus[3].title, "");
+    EXPECT_EQ(StaticMenus[3].items, nullptr);
     EXPECT_EQ(StaticMenus[0].itemCount, 0);
     EXPECT_EQ(ReviewsItem.menu, 1);
     EXPECT_EQ(ReviewsItem.item, 1);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "fixture_menus.h"
 #include "tool_support.h"
 
 namespace fs = std::filesystem;
@@ -22,6 +23,8 @@ namespace fs = std::filesystem;
 namespace {
 
 using tool_test::CopyFixture;
+using tool_test::FixtureMenu;
+using tool_test::kFixtureMenuTree;
 using tool_test::Lines;
 using tool_test::ReadFile;
 using tool_test::RunTool;
@@ -289,52 +292,8 @@ std::string ExpectedPriors() {
 // 30 items of a label of capacity 40, the kind and the argument), then the store and the entry
 // number of each text id 200..255.
 std::string ExpectedMenus() {
-    struct Item {
-        std::string label;
-        int kind, argument;
-    };
-    const struct {
-        int number;
-        std::string title;
-        std::vector<Item> items;
-    } menus[] = {
-        {1,
-         "Main \"Menu\" \\ One",
-         {{"Reviews", 1, 0},
-          {"\xFA"
-           "3Red board",
-           1, 2},
-          {"Grey board", 1, 5},
-          {"Expansion", 4, 212},
-          {"Rankings", 1, 6},
-          {"Options", 6, 1}}},
-        {2,
-         "Notes",
-         {{"Notes", 4, 200},
-          {"List", 4, 201},
-          {"Programmer", 4, 202},
-          {"Disclaimer", 4, 203},
-          {"Policy", 4, 204},
-          {"Scores", 4, 205}}},
-        {4, "Music", {{"Blaster", 2, 1}, {"Silence", 2, 4}}},
-        {5,
-         "Other",
-         {{"[1/2] \x9A"
-           "ber - A",
-           4, 206},
-          {"[2/2] \x9A"
-           "ber - A",
-           4, 207},
-          {"three", 4, 208},
-          {"four", 4, 209},
-          {"five", 4, 210},
-          {"six", 4, 211},
-          {"seven", 5, 28},
-          {"1234567890123456789012345678901234567890", 5, 29}}},
-        {6, "", {{"By size", 9, 0}, {"By score", 10, 0}}},
-    };
     std::string out(6 * 1332 + 56 * 2, '\0');
-    for (const auto& m : menus) {
+    for (const FixtureMenu& m : kFixtureMenuTree) {
         const size_t at = static_cast<size_t>(m.number - 1) * 1332;
         out.replace(at, 41, LengthPrefixed(m.title, 40));
         out[at + 41] = static_cast<char>(m.items.size());
