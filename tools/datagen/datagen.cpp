@@ -350,22 +350,11 @@ std::array<std::string, kClosingLineCount> ParseClosingLines(const TextFile& iss
     std::vector<hosttool::IssueKeyFault> faults; // diskmag-tool reports them; only the two keys matter here
     const std::vector<hosttool::IssueKey> keys = hosttool::ReadIssueKeys(issue.text, faults);
     const char* const kIssueKeys[2] = {"closing-title", "closing-date"};
-    const int lastLine = static_cast<int>(SplitLines(issue.text).size());
     for (int i = 0; i < 2; ++i) {
-        const hosttool::IssueKey* found = nullptr;
-        for (const hosttool::IssueKey& k : keys) {
-            if (k.key != kIssueKeys[i]) continue;
-            if (found)
-                throw DataError(issue.file, k.line,
-                                std::string("'") + kIssueKeys[i] + "' given twice (first on line " +
-                                    std::to_string(found->line) + ")");
-            found = &k;
-        }
-        if (!found)
-            throw DataError(issue.file, lastLine + 1,
-                            std::string("'") + kIssueKeys[i] + "' is missing: the issue's " +
-                                (i == 0 ? "title" : "date") + " line of the closing screen");
-        out[static_cast<size_t>(i)] = ParseClosingLine(found->value, issue.file, found->line);
+        const hosttool::IssueKey& found = IssueValue(
+            keys, issue, kIssueKeys[i],
+            std::string("the issue's ") + (i == 0 ? "title" : "date") + " line of the closing screen");
+        out[static_cast<size_t>(i)] = ParseClosingLine(found.value, issue.file, found.line);
     }
     // The magazine's line.
     int count = 0;
