@@ -201,21 +201,24 @@ RunResult RunMagazine(const std::string& script, const std::vector<std::string>&
     return native;
 }
 
+std::string ConsoleLineShown(std::string_view line) {
+    std::string bytes;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const auto c = static_cast<uint8_t>(line[i]);
+        if (c == 0xF9 || c == 0xFE) {
+            if (i + 1 < line.size() && static_cast<uint8_t>(line[i + 1]) == c) bytes += line[i];
+            ++i;
+            continue;
+        }
+        bytes += line[i];
+    }
+    return pc::Cp437ToUtf8(bytes);
+}
+
 std::string ClosingTranscript() {
     std::string out;
-    for (std::string_view line : kClosingLines) {
-        std::string bytes;
-        for (size_t i = 0; i < line.size(); ++i) {
-            const auto c = static_cast<uint8_t>(line[i]);
-            if (c == 0xF9 || c == 0xFE) {
-                if (i + 1 < line.size() && static_cast<uint8_t>(line[i + 1]) == c) bytes += line[i];
-                ++i;
-                continue;
-            }
-            bytes += line[i];
-        }
-        out += pc::Cp437ToUtf8(bytes) + "\n";
-    }
+    for (std::string_view line : kClosingLines)
+        out += ConsoleLineShown(line) + "\n";
     return out + "\n";
 }
 

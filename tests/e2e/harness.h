@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "../support/scratch_directory.h"
@@ -47,6 +48,9 @@ struct NativeOnly {
     NativeOnly& operator=(const NativeOnly&) = delete;
 };
 
+// A line of console bytes as the transcript shows it: the colour codes (0xF9 or 0xFE and their
+// argument) take no cell, a doubled code byte is that character itself; code page 437 as UTF-8.
+std::string ConsoleLineShown(std::string_view line);
 // The closing lines as the console transcript shows them.
 std::string ClosingTranscript();
 

@@ -20,7 +20,6 @@
 #include "core/menumodel.h"
 #include "issue_screens.h"
 #include "pages.h"
-#include "platform/cp437.h"
 #include "sources.h"
 
 using namespace e2e;
@@ -128,22 +127,6 @@ std::string SavedName(const std::string& title) {
 std::string ReadFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// A closing line as the text screen shows it: the console's colour codes (0xF9 or 0xFE and their
-// argument) take no cell, and a doubled code byte is that character itself.
-std::string ConsoleShown(const std::string& bytes) {
-    std::string shown;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        const auto c = static_cast<uint8_t>(bytes[i]);
-        if (c == 0xF9 || c == 0xFE) {
-            if (i + 1 < bytes.size() && bytes[i + 1] == bytes[i]) shown += bytes[i];
-            ++i;
-            continue;
-        }
-        shown += bytes[i];
-    }
-    return pc::Cp437ToUtf8(shown);
 }
 
 void CopyArchive(const fs::path& runDir) {
@@ -293,8 +276,8 @@ TEST(ReadTheIssue, QuittingLeavesTheIssuesClosingLines) {
     // The transcript ends with the closing lines: the issue's title and date lines as issue.txt
     // writes them (shading codes aside), then the magazine's credit line.
     const std::string shown = run.console;
-    const std::string lines =
-        ConsoleShown(issue.identity.closingTitle) + "\n" + ConsoleShown(issue.identity.closingDate) + "\n";
+    const std::string lines = ConsoleLineShown(issue.identity.closingTitle) + "\n" +
+                              ConsoleLineShown(issue.identity.closingDate) + "\n";
     const size_t title = shown.find(lines);
     ASSERT_NE(title, std::string::npos) << shown << "\nwithout\n" << lines;
     EXPECT_EQ(shown.substr(title), ClosingTranscript());
