@@ -176,8 +176,9 @@ TEST(BuiltinClosingLines, CarryOnlyValidConsoleCodes) {
     EXPECT_NE(VisibleText(kClosingLines[0]).find("VOK"), std::string::npos);
     EXPECT_NE(VisibleText(kClosingLines[0]).find("93-10"), std::string::npos);
     EXPECT_NE(VisibleText(kClosingLines[1]).find("October 1993"), std::string::npos);
-    EXPECT_NE(VisibleText(kClosingLines[2]).find("Marek Vell"), std::string::npos);
+    EXPECT_NE(VisibleText(kClosingLines[2]).find("Edited by Stet"), std::string::npos);
     EXPECT_NE(VisibleText(kClosingLines[2]).find("Fen Arlo"), std::string::npos);
+    EXPECT_NE(VisibleText(kClosingLines[2]).find("Music by Wren"), std::string::npos);
 }
 
 TEST(BuiltinFrame, MatchesItsSourceFiles) {
