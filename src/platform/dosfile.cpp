@@ -25,6 +25,7 @@ namespace {
 // APPEND did: empty for nowhere, otherwise ending in '/'.
 std::string appendDirectory;
 CreatedFileHook createdFileHook = nullptr;
+ArrivingFileHook arrivingFileHook = nullptr;
 // A created file is written under a temporary name beside its own and takes its name when it is
 // closed: a new file each time (another name of an old one, a hard link, never sees the writes),
 // and never half-written under its name.
@@ -214,6 +215,10 @@ uint16_t FileCreate(const char* name, DosFile& f) {
 }
 
 uint16_t FileOpen(const char* name, OpenMode mode, DosFile& f) {
+    if (arrivingFileHook && mode == OpenMode::Read) {
+        const SplitName n = Split(name);
+        if (n.dir.empty() && !n.base.empty()) arrivingFileHook(n.base, true);
+    }
     const uint16_t result = Open(name, mode == OpenMode::Read ? Access::Read : Access::Write, f);
     // A plain name not found here is read from the data directory: quirk(append-data-directory).
     if (result != kDosFileNotFound || mode != OpenMode::Read || appendDirectory.empty()) return result;
@@ -241,6 +246,10 @@ std::string DataDirectoryBesideExecutable() {
 
 void SetCreatedFileHook(CreatedFileHook hook) {
     createdFileHook = hook;
+}
+
+void SetArrivingFileHook(ArrivingFileHook hook) {
+    arrivingFileHook = hook;
 }
 
 void SetAppendDirectory(const std::string& directory) {
@@ -381,6 +390,10 @@ uint16_t FindFirst(const char* name) {
     // quirk(append-data-directory)
     if (result == kDosNoMoreFiles && n.dir.empty() && !appendDirectory.empty() &&
         n.base.find_first_of("*?") == std::string::npos && Exists(appendDirectory + n.base))
+        return kDosOk;
+    // A file on its way counts as there: quirk(archive-arrives-later).
+    if (result == kDosNoMoreFiles && n.dir.empty() && arrivingFileHook &&
+        n.base.find_first_of("*?") == std::string::npos && arrivingFileHook(n.base, false))
         return kDosOk;
     return result;
 }

@@ -68,6 +68,14 @@ bool LockCurrentDirectory();
 using CreatedFileHook = void (*)(const std::string& hostName);
 void SetCreatedFileHook(CreatedFileHook hook);
 
+// A side file the host brings in while the program runs (the page fetches the large archive in
+// the background). Asked with wait false: whether the file of that plain name is still on its
+// way (FindFirst then finds it). Asked with wait true, before an open of a plain name for
+// reading: returns once the file is in place or will never come (the open then finds it missing
+// as it would without it). None by default.
+using ArrivingFileHook = bool (*)(const std::string& name, bool wait);
+void SetArrivingFileHook(ArrivingFileHook hook);
+
 // Creates a new empty file beside `path` (same directory) under a fresh temporary name, ".~NAME."
 // and six random characters, with the permissions a plain create gives (0666 less the umask):
 // the descriptor, read/write, and the name in `temporary`; -1 with errno set when none can be made.

@@ -485,6 +485,68 @@ TEST_F(DosFiles, TheCreatedFileHookHearsOfEachCreatedFileWhenItIsClosed) {
     EXPECT_EQ(closedCreations.size(), 1u) << "no hook, no report";
 }
 
+namespace {
+// The host's side of a file on its way: ARRIVES.DAT comes with these bytes when an open waits
+// for it, FAILS.DAT never comes; each question is recorded.
+std::vector<std::string> arrivalQuestions;
+bool ArriveOnOpen(const std::string& name, bool wait) {
+    arrivalQuestions.push_back(name + (wait ? " wait" : " ask"));
+    if (name != "ARRIVES.DAT" && name != "FAILS.DAT") return false;
+    if (wait && name == "ARRIVES.DAT") {
+        std::ofstream out(name, std::ios::binary);
+        out << "arrived";
+    }
+    return true;
+}
+} // namespace
+
+// A file on its way is found by FindFirst before it is there, and an open of it for reading waits
+// for it: it reads what arrived, or fails as a missing file does when it never came. Other names,
+// paths, wildcards and opens for writing are not held up.
+TEST_F(DosFiles, AFileOnItsWayIsFoundAndAnOpenWaitsForIt) {
+    arrivalQuestions.clear();
+    pc::SetArrivingFileHook(ArriveOnOpen);
+    struct Case {
+        const char* name;
+        uint16_t found;   // FindFirst, before any open
+        uint16_t opened;  // an open for reading after it
+        std::string read; // what that open reads
+    };
+    const Case cases[] = {
+        {"ARRIVES.DAT", pc::kDosOk, pc::kDosOk, "arrived"},
+        {"FAILS.DAT", pc::kDosOk, pc::kDosFileNotFound, ""},
+        {"NONE.DAT", pc::kDosNoMoreFiles, pc::kDosFileNotFound, ""},
+        {"*.XYZ", pc::kDosNoMoreFiles, pc::kDosFileNotFound, ""},
+        {"DATA.TXT", pc::kDosOk, pc::kDosOk, "0123456789"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(pc::FindFirst(c.name), c.found) << c.name;
+        pc::DosFile f;
+        EXPECT_EQ(pc::FileOpen(c.name, OpenMode::Read, f), c.opened) << c.name;
+        if (c.opened != pc::kDosOk) continue;
+        char buffer[16] = {};
+        uint32_t got = 0;
+        pc::FileRead(f, buffer, sizeof buffer, got);
+        pc::FileClose(f);
+        EXPECT_EQ(std::string(buffer, got), c.read) << c.name;
+    }
+    // FindFirst asks only about plain names it did not find; every open for reading of a plain
+    // name waits first.
+    const std::vector<std::string> asked = {"ARRIVES.DAT ask", "ARRIVES.DAT wait", "FAILS.DAT ask",
+                                            "FAILS.DAT wait",  "NONE.DAT ask",     "NONE.DAT wait",
+                                            "*.XYZ wait",      "DATA.TXT wait"};
+    EXPECT_EQ(arrivalQuestions, asked);
+    arrivalQuestions.clear();
+    DosFile f;
+    EXPECT_EQ(pc::FileOpen("SUBDIR/FAILS.DAT", OpenMode::Read, f), pc::kDosFileNotFound);
+    EXPECT_EQ(pc::FindFirst("SUBDIR/FAILS.DAT"), pc::kDosNoMoreFiles);
+    ASSERT_EQ(pc::FileOpen("DATA.TXT", OpenMode::ReadWrite, f), pc::kDosOk);
+    pc::FileClose(f);
+    EXPECT_TRUE(arrivalQuestions.empty()) << "paths and writes are not held up";
+    pc::SetArrivingFileHook(nullptr);
+    EXPECT_EQ(pc::FindFirst("FAILS.DAT"), pc::kDosNoMoreFiles) << "no hook, nothing on its way";
+}
+
 // A create makes a new file that takes its name when it is closed: until then the old file (and
 // every other name of it) keeps its bytes, and a program that dies in between (killed, say)
 // leaves the old file, not half of the new one. An end through an error leaves the partly

@@ -45,6 +45,13 @@ EM_JS(void, dm_js_idle, (), { Module.dm.idlePolls++; });
 EM_JS(void, dm_js_ended, (const char* text, const char* coloured, int code),
       { Module.dm.ended(UTF8ToString(text), UTF8ToString(coloured), code); });
 
+// A side file the page fetches in the background (the archive): whether it is still on its way,
+// and a wait until it is in the file system or has failed.
+EM_JS(int, dm_js_file_coming, (const char* name),
+      { return Module.dm.fileComing(UTF8ToString(name)) ? 1 : 0; });
+EM_ASYNC_JS(void, dm_js_file_arrival, (const char* name),
+            { await Module.dm.fileArrival(UTF8ToString(name)); });
+
 namespace pc::web {
 namespace {
 
@@ -209,11 +216,23 @@ bool OneCharacter(std::string_view key) {
     return c.fault == Utf8Fault::None && c.length == key.size();
 }
 
+// The archive arrives while the program runs: an open of it waits in the browser's event loop
+// until the page has it, and the detection counts it as there while it is on its way.
+bool ArrivingFile(const std::string& name, bool wait) {
+    if (!dm_js_file_coming(name.c_str())) return false;
+    if (wait) dm_js_file_arrival(name.c_str());
+    return true;
+}
+
 } // namespace
 
 void Open() {
     ResetMachine();
     SetCreatedFileHook(OfferSavedReview);
+    SetArrivingFileHook(ArrivingFile);
+    // Console lines written under the graphics screen cannot be seen there: the page shows them.
+    // quirk(console-echo-stderr)
+    TheMachine().echoGraphicsConsole = true;
     P.lastPresent = Now();
 }
 

@@ -285,40 +285,229 @@
   });
   document.getElementById('again').addEventListener('click', function () { location.reload(); });
 
-  // The side files, fetched while the program loads; a missing one is missing for the
-  // program too (it plays no music or shows no screen shots, as it would without the file).
-  const sideFiles = Promise.all(SIDE_FILES.map(function (name) {
-    return fetch(name).then(function (r) { return r.ok ? r.arrayBuffer() : null; })
-      .then(function (b) { return { name: name, bytes: b ? new Uint8Array(b) : null }; })
-      .catch(function () { return { name: name, bytes: null }; });
-  }));
+  // ---- The start: a card with the download's progress until the program runs, the archive
+  // fetched in the background, the program's console lines, and a failed load. ----
+  const ISSUE = window.diskmagIssue;
+  const SIZES = ISSUE.sizes || {};
+  const SCRIPT = 'diskmag-web.js', WASM = 'diskmag-web.wasm';
+  // The program starts once these are in; the archive (needed only for a screen shot) follows.
+  const START_FILES = [SCRIPT, WASM].concat(SIDE_FILES.filter(function (n) { return n !== ISSUE.archive; }));
+  const BACKGROUND_FILES = SIDE_FILES.filter(function (n) { return n === ISSUE.archive; });
+  const startCard = document.getElementById('start');
+  const startProgress = document.getElementById('start-progress');
+  const startSize = document.getElementById('start-size');
+  const startFailed = document.getElementById('start-failed');
+  const consoleBar = document.getElementById('console');
+  const consoleLine = document.getElementById('console-line');
+
+  const received = {}; // decoded bytes read so far, by file
+  const loaded = {}; // the start files that are in: their bytes (null for a missing side file)
+  let wasmModule = null; // the compiled program
+  let runtimeReady = false;
+  // The files fetched in the background, by name: { state: 'coming' | 'in' | 'failed', bytes,
+  // arrival: a promise resolved once the file is in the program's file system or has failed }.
+  const background = {};
+
+  function megabytes(n) {
+    return (n / 1e6).toFixed(n < 1e6 ? 2 : 1) + ' MB';
+  }
+  function plainSize(names) {
+    return names.reduce(function (sum, n) { return sum + (SIZES[n] || 0); }, 0);
+  }
+
+  function showStartCard() {
+    document.getElementById('start-name').textContent = ISSUE.magazine + ' ' + ISSUE.number +
+      (ISSUE.date ? ' \u00b7 ' + ISSUE.date : '');
+    const first = plainSize(START_FILES), later = plainSize(BACKGROUND_FILES);
+    startSize.textContent = 'Loading ' + megabytes(first + later) +
+      (later ? ' (the screen shots\u2019 ' + megabytes(later) + ' follow while you read)' : '');
+    startProgress.max = first || 1;
+    startCard.hidden = false;
+  }
+
+  function updateProgress() {
+    let done = 0;
+    for (const n of START_FILES) {
+      const size = SIZES[n] || 0;
+      done += n in loaded ? size : Math.min(received[n] || 0, size);
+    }
+    startProgress.value = done;
+  }
+
+  // The file's bytes as they decode, counted as they come: null for a missing file (404), an
+  // error for any other failure.
+  function fetchCounted(name, counts) {
+    received[name] = 0;
+    return fetch(name, { cache: 'no-cache' }).then(function (r) {
+      if (r.status === 404) return null;
+      if (!r.ok) throw new Error(name + ' could not be loaded (HTTP ' + r.status + ')');
+      if (!r.body || !r.body.getReader) return r.arrayBuffer().then(function (b) { return new Uint8Array(b); });
+      const reader = r.body.getReader();
+      const parts = [];
+      let length = 0;
+      function next() {
+        return reader.read().then(function (step) {
+          if (step.done) return;
+          parts.push(step.value);
+          length += step.value.length;
+          received[name] = length;
+          if (counts) updateProgress();
+          return next();
+        });
+      }
+      return next().then(function () {
+        const bytes = new Uint8Array(length);
+        let at = 0;
+        for (const part of parts) {
+          bytes.set(part, at);
+          at += part.length;
+        }
+        return bytes;
+      });
+    });
+  }
+
+  // One start file; the program's own files must be there, a missing side file is missing for
+  // the program too (it plays no music without its module, as it would without the file).
+  function loadStartFile(name) {
+    if (name in loaded) return Promise.resolve();
+    return fetchCounted(name, true).then(function (bytes) {
+      if (bytes === null && (name === SCRIPT || name === WASM)) throw new Error(name + ' is missing');
+      if (name === WASM) {
+        return WebAssembly.compile(bytes).then(function (module) {
+          wasmModule = module;
+          loaded[name] = null;
+        }, function () {
+          throw new Error(name + ' is damaged (it does not compile)');
+        });
+      }
+      loaded[name] = bytes;
+      updateProgress();
+    });
+  }
+
+  function loadFailed(why) {
+    startFailed.hidden = false;
+    document.getElementById('start-reason').textContent =
+      'The magazine could not be loaded: ' + why + '. Check the connection and try again.';
+    document.getElementById('retry').focus();
+  }
+
+  // Fetches what is not in yet; once all is, runs the program's script.
+  function load() {
+    startFailed.hidden = true;
+    showStartCard();
+    Promise.all(START_FILES.map(function (name) {
+      return loadStartFile(name).catch(function (e) { return e; });
+    })).then(function (outcomes) {
+      const failed = outcomes.filter(function (e) { return e instanceof Error; });
+      if (failed.length) {
+        loadFailed(failed.map(function (e) { return e.message; }).join('; '));
+        return;
+      }
+      BACKGROUND_FILES.forEach(fetchInBackground);
+      const script = document.createElement('script');
+      script.textContent = new TextDecoder().decode(loaded[SCRIPT]);
+      loaded[SCRIPT] = null; // the text is not kept
+      document.body.appendChild(script);
+    });
+  }
+
+  function fetchInBackground(name) {
+    const file = background[name] = { state: 'coming', bytes: null, arrival: null };
+    file.arrival = fetchCounted(name, false).catch(function () { return null; }).then(function (bytes) {
+      file.bytes = bytes;
+      file.state = bytes ? 'in' : 'failed';
+      placeBackgroundFiles();
+    });
+  }
+
+  // An arrived file goes into the program's directory once the program has one.
+  function placeBackgroundFiles() {
+    if (!runtimeReady) return;
+    for (const name in background) {
+      const file = background[name];
+      if (file.bytes) {
+        Module.FS.writeFile('/issue/' + name, file.bytes);
+        file.bytes = null;
+      }
+    }
+  }
+
+  function backgroundFile(name) {
+    for (const n in background) if (n.toUpperCase() === String(name).toUpperCase()) return background[n];
+    return null;
+  }
+  // The program's questions (web.cpp): whether the file is on its way, and a wait for it.
+  dm.fileComing = function (name) {
+    const file = backgroundFile(name);
+    return !!file && file.state === 'coming';
+  };
+  dm.fileArrival = function (name) {
+    const file = backgroundFile(name);
+    return file ? file.arrival : Promise.resolve();
+  };
+  dm.backgroundState = function (name) {
+    const file = backgroundFile(name);
+    return file ? file.state : 'none';
+  };
+
+  // The program's lines to stdout and stderr, which its graphics screen hides: the newest shows
+  // at the foot of the page until the reader closes it.
+  function showConsoleLine(text) {
+    text = String(text).replace(/^diskmag: /, '');
+    if (!text.trim()) return;
+    consoleLine.textContent = text;
+    consoleBar.hidden = false;
+  }
+  document.getElementById('console-close').addEventListener('click', function () {
+    consoleBar.hidden = true;
+    screen.focus();
+  });
+  document.getElementById('retry').addEventListener('click', load);
 
   const Module = window.Module = {
     dm: dm,
-    print: function (text) { console.log(text); },
-    printErr: function (text) { console.error(text); },
+    print: function (text) {
+      console.log(text);
+      showConsoleLine(text);
+    },
+    printErr: function (text) {
+      console.error(text);
+      showConsoleLine(text);
+    },
     onAbort: function (what) {
       running = false;
       fail('The magazine stopped: ' + what);
     },
-    onRuntimeInitialized: function () {
-      sideFiles.then(function (files) {
-        const FS = Module.FS;
-        FS.mkdir('/issue');
-        FS.chdir('/issue');
-        files.forEach(function (f) { if (f.bytes) FS.writeFile(f.name, f.bytes); });
-        running = true;
-        updateHidden();
-        resize();
-        screen.focus();
-        Module.callMain([]);
+    // The page has the program compiled already: emscripten fetches nothing.
+    instantiateWasm: function (imports, receive) {
+      WebAssembly.instantiate(wasmModule, imports).then(function (instance) {
+        receive(instance, wasmModule);
+      }, function (e) {
+        loadFailed(WASM + ' does not fit the script (' + e.message + ')');
       });
+      return {};
+    },
+    onRuntimeInitialized: function () {
+      const FS = Module.FS;
+      FS.mkdir('/issue');
+      FS.chdir('/issue');
+      SIDE_FILES.forEach(function (name) {
+        if (loaded[name]) FS.writeFile(name, loaded[name]);
+        loaded[name] = null;
+      });
+      runtimeReady = true;
+      placeBackgroundFiles();
+      startCard.hidden = true;
+      running = true;
+      updateHidden();
+      resize();
+      screen.focus();
+      Module.callMain([]);
     },
   };
 
-  const script = document.createElement('script');
-  script.src = 'diskmag-web.js';
-  script.onerror = function () { fail('The magazine could not be loaded (diskmag-web.js).'); };
-  document.body.appendChild(script);
+  load();
   window.diskmag = dm; // for the tests and the curious
 })();
