@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <string_view>
 
 namespace datagen {
 
@@ -24,6 +25,50 @@ double LogoCover(const IndexedPicture& mask, int size, int x, int y) {
             inside += mask.At(static_cast<int>(u * mask.width), static_cast<int>(v * mask.height)) != 0;
         }
     return inside / 16.0;
+}
+
+// At the small sizes the logo is drawn pixel by pixel: scaled down, its ring and drop fill the
+// V's notch and the O's counter. Each row is the logo's columns, '#' for a lit pixel; the
+// letters stand upright, at 32 pixels the O's counter is 3 pixels wide.
+struct HandDrawn {
+    int size;
+    int left, top;
+    std::vector<std::string_view> rows;
+};
+
+const HandDrawn kHandDrawn[] = {
+    {16,
+     1,
+     5,
+     {"#..#.####.#..#", "#..#.#..#.#.#.", "#..#.#..#.##..", "#..#.#..#.##..", ".##..#..#.#.#.",
+      ".##..####.#..#"}},
+    {24,
+     2,
+     7,
+     {"##..##..####..##..##", "##..##.##..##.##.##.", "##..##.##..##.####..", "##..##.##..##.###...",
+      "##..##.##..##.###...", ".#..#..##..##.####..", ".####..##..##.##.##.", "..##...##..##.##..##",
+      "..##....####..##..##"}},
+    {32,
+     2,
+     10,
+     {"###...###..#######..###...##", "###...###.#########.###..###", "###...###.###...###.###.###.",
+      ".###.###..###...###.######..", ".###.###..###...###.#####...", ".###.###..###...###.####....",
+      "..#####...###...###.#####...", "..#####...###...###.######..", "..#####...###...###.###.###.",
+      "...###....###...###.###..###", "...###....#########.###...##", "...###.....#######..###...##"}},
+};
+
+const HandDrawn* HandDrawnAt(int size) {
+    for (const HandDrawn& h : kHandDrawn)
+        if (h.size == size) return &h;
+    return nullptr;
+}
+
+// Whether the hand-drawn logo lights pixel (x, y).
+bool HandDrawnLit(const HandDrawn& h, int x, int y) {
+    const int row = y - h.top, col = x - h.left;
+    if (row < 0 || col < 0 || row >= static_cast<int>(h.rows.size())) return false;
+    const std::string_view line = h.rows[static_cast<size_t>(row)];
+    return col < static_cast<int>(line.size()) && line[static_cast<size_t>(col)] == '#';
 }
 
 uint8_t Mix(double a, double b, double t) {
@@ -57,7 +102,16 @@ std::vector<uint8_t> PaintIcon(const IndexedPicture& logoMask, int size) {
             g += 18 * streak * (1 - t);
             b += 18 * streak * (1 - t);
             // The logo: white at the top to cyan at the bottom.
-            const double cover = LogoCover(logoMask, size, x, y);
+            const HandDrawn* hand = HandDrawnAt(size);
+            const double cover =
+                hand ? (HandDrawnLit(*hand, x, y) ? 1.0 : 0.0) : LogoCover(logoMask, size, x, y);
+            // A hand-drawn logo casts a one-pixel shadow to the lower right, so it stands off the
+            // streaks.
+            if (hand && cover == 0 && HandDrawnLit(*hand, x - 1, y - 1)) {
+                r *= 0.35;
+                g *= 0.35;
+                b *= 0.35;
+            }
             r = Mix(r, Mix(235, 0, t * 1.3), cover);
             g = Mix(g, Mix(255, 200, t), cover);
             b = Mix(b, Mix(255, 215, t), cover);

@@ -269,7 +269,9 @@ Logo MakeLogo() {
     logo.top = static_cast<int>(kTop);
     logo.height = static_cast<int>(kHeight);
     using Poly = std::vector<std::array<double, 2>>;
-    const Poly v = {{0, 0}, {15, 0}, {19, 46}, {23, 0}, {38, 0}, {27, 80}, {11, 80}};
+    // The V's notch and the O's counter are cut wide enough that they stay open once the ring
+    // and the drop have grown into them.
+    const Poly v = {{0, 0}, {10, 0}, {19, 58}, {28, 0}, {38, 0}, {27, 80}, {11, 80}};
     const Poly kArm = {{12, 32}, {24, 0}, {38, 0}, {12, 64}};
     const Poly kLeg = {{17, 42}, {38, 80}, {23, 80}, {11, 56}};
     const auto inLetter = [&](int letter, double u, double w) {
@@ -277,19 +279,25 @@ Logo MakeLogo() {
         case 0:
             return InPolygon(v, u, w);
         case 1:
-            return InRoundedBox(u, w, 0, 0, kWidth, kHeight, 14) && !InRoundedBox(u, w, 14, 15, 24, 65, 4);
+            return InRoundedBox(u, w, 0, 0, kWidth, kHeight, 14) && !InRoundedBox(u, w, 9, 11, 29, 69, 5);
         default:
             return (u >= 0 && u <= 14 && w >= 0 && w <= kHeight) || InPolygon(kArm, u, w) ||
                    InPolygon(kLeg, u, w);
         }
     };
-    Grid letters(kMaskWidth, kMaskHeight);
+    // The V's notch and the O's counter: the ring outlines them, the drop stays out of them.
+    const Poly notch = {{10, -8}, {28, -8}, {28, 0}, {19, 58}, {10, 0}};
+    const auto inHole = [&](double base, double w) {
+        return InPolygon(notch, base, w) || InRoundedBox(base - (kWidth + kGap), w, 9, 11, 29, 69, 5);
+    };
+    Grid letters(kMaskWidth, kMaskHeight), holes(kMaskWidth, kMaskHeight);
     for (int m = 0; m < kMaskUsedHeight; ++m)
         for (int n = 0; n < kMaskUsedWidth; ++n) {
             const double w = m + 0.5 - kTop;
             const double base = n + 0.5 - kLeft - kSlant * (kHeight - w);
             for (int letter = 0; letter < 3; ++letter)
                 if (inLetter(letter, base - letter * (kWidth + kGap), w)) letters.Set(n, m);
+            if (inHole(base, w)) holes.Set(n, m);
         }
     const Grid ring = Dilate(letters, 2.3);
     const Grid drop = Dilate(Shifted(letters, 3, 4), 2.3);
@@ -300,7 +308,7 @@ Logo MakeLogo() {
                 c = kLogoLetter;
             else if (ring(n, m))
                 c = kLogoRing;
-            else if (drop(n, m))
+            else if (drop(n, m) && !holes(n, m))
                 c = kLogoDrop;
             logo.cls[static_cast<size_t>(m) * kMaskWidth + n] = c;
         }

@@ -343,6 +343,137 @@ void PaintBladewindPit(Image& img, Palette& pal) {
     DrawCentredText(img, 160, 11, "47", yellow);
 }
 
+namespace {
+
+// A gladiator's bust as the arena's artists draw them: a broad, hard-lit head over bare
+// shoulders, each fighter with his own skull, jaw, nose, brow and helmet.
+struct GladiatorLook {
+    Ramp skin;
+    Ramp metal; // helmet and shoulder guard
+    Ramp cloth;
+    uint8_t hair;
+    uint8_t outline;
+    int headW, headH; // half-width and half-height of the skull
+    int jaw;          // 0 narrow, 1 square, 2 heavy
+    int helmet;       // 0 bare, 1 crested, 2 visored bucket, 3 horned, 4 skull cap, 5 hood of mail
+    bool beard;
+    bool scar;
+    int nose; // 0 straight, 1 broken, 2 hooked
+};
+
+void GladiatorBust(Image& img, int x, int y, const GladiatorLook& g) {
+    const int cx = x + 24, cy = y + 22;
+    // Shoulders, lit from the upper left, with a guard on the sword arm.
+    img.FillEllipse(cx, y + 50, 22, 12, g.outline);
+    img.FillEllipse(cx, y + 50, 21, 11, [&](int px, int py) {
+        return g.cloth.Dither(0.7 - (px - cx) / 40.0 - (py - y - 40) / 30.0, px, py);
+    });
+    img.FillEllipse(cx - 14, y + 41, 8, 5,
+                    [&](int px, int py) { return g.metal.Dither(0.9 - (px - cx + 20) / 16.0, px, py); });
+    // Neck, then the head with the jaw's own shape.
+    img.FillRect(cx - g.headW / 2, cy + g.headH - 4, g.headW, 10, g.skin.At(0.35));
+    img.FillEllipse(cx, cy, g.headW + 1, g.headH + 1, g.outline);
+    const auto skin = [&](int px, int py) {
+        return g.skin.Dither(0.85 - (px - cx + g.headW) / (2.6 * g.headW) - (py - cy) / (3.0 * g.headH), px,
+                             py);
+    };
+    img.FillEllipse(cx, cy, g.headW, g.headH, skin);
+    if (g.jaw > 0) {
+        const int w = g.headW - 2 + g.jaw;
+        img.FillRect(cx - w - 1, cy + 2, 2 * w + 2, g.headH - 1 + g.jaw, g.outline);
+        img.FillRect(cx - w, cy + 2, 2 * w, g.headH - 2 + g.jaw, skin);
+    }
+    // Brow, eyes in shadow, nose, mouth.
+    const int ey = cy - 1;
+    img.HLine(cx - g.headW + 3, cx - 2, ey - 2, g.skin.At(0.1));
+    img.HLine(cx + 2, cx + g.headW - 3, ey - 2, g.skin.At(0.1));
+    img.FillRect(cx - 6, ey, 3, 2, g.outline);
+    img.FillRect(cx + 3, ey, 3, 2, g.outline);
+    img.Set(cx - 5, ey, g.skin.At(0.95));
+    img.Set(cx + 4, ey, g.skin.At(0.95));
+    if (g.nose == 0) {
+        img.VLine(cx, ey, ey + 5, g.skin.At(0.2));
+    } else if (g.nose == 1) {
+        img.Line(cx, ey, cx + 1, ey + 3, g.skin.At(0.2));
+        img.Line(cx + 1, ey + 3, cx - 1, ey + 5, g.skin.At(0.2));
+    } else {
+        img.Line(cx, ey, cx + 2, ey + 5, g.skin.At(0.2));
+        img.HLine(cx - 1, cx + 2, ey + 6, g.skin.At(0.15));
+    }
+    img.HLine(cx - 3, cx + 3, ey + 9, g.skin.At(0.05));
+    if (g.beard) {
+        for (int py = ey + 7; py <= cy + g.headH + g.jaw; ++py)
+            for (int px = cx - g.headW + 1; px <= cx + g.headW - 1; ++px)
+                if (((px + py) & 1) == 0 && img.At(px, py) != g.outline) img.Set(px, py, g.hair);
+        img.HLine(cx - 3, cx + 3, ey + 9, g.outline);
+    }
+    if (g.scar) img.Line(cx + 5, ey - 4, cx + 8, ey + 6, g.skin.At(0.6));
+    // The helmet.
+    const auto metal = [&](int px, int py) {
+        return g.metal.Dither(0.9 - (px - cx + g.headW) / (2.4 * g.headW) - (py - y) / 60.0, px, py);
+    };
+    const int top = cy - g.headH;
+    switch (g.helmet) {
+    case 1: // a brimmed bowl with a tall crest
+        img.FillEllipse(cx, cy - 5, g.headW + 2, g.headH - 3, g.outline);
+        img.FillEllipse(cx, cy - 5, g.headW + 1, g.headH - 4, metal);
+        img.FillRect(cx - g.headW - 1, cy - 5, 2 * g.headW + 3, 8, g.skin.At(0.0));
+        img.FillRect(cx - g.headW - 3, cy - 6, 2 * g.headW + 7, 2, g.metal.At(0.7));
+        img.FillRect(cx - g.headW + 2, cy - 4, 2 * g.headW - 3, 7, skin);
+        img.FillRect(cx - 6, ey, 3, 2, g.outline);
+        img.FillRect(cx + 3, ey, 3, 2, g.outline);
+        for (int i = 0; i < 14; ++i)
+            img.VLine(cx - 7 + i, top - 8 + std::abs(i - 7) / 2, top + 1, g.cloth.At(0.4 + 0.04 * i));
+        break;
+    case 2: // the bucket: a full face of metal with a grille
+        img.FillRect(cx - g.headW - 2, top - 2, 2 * g.headW + 5, 2 * g.headH + 2, g.outline);
+        img.FillRect(cx - g.headW - 1, top - 1, 2 * g.headW + 3, 2 * g.headH, metal);
+        for (int gy = ey - 2; gy < ey + 8; gy += 3)
+            img.HLine(cx - g.headW + 3, cx + g.headW - 3, gy, g.outline);
+        for (int gx = cx - g.headW + 3; gx <= cx + g.headW - 3; gx += 3)
+            img.VLine(gx, ey - 2, ey + 7, g.outline);
+        img.FillRect(cx - g.headW - 4, top + 2, 2 * g.headW + 9, 2, g.metal.At(0.95));
+        break;
+    case 3: // a round cap with two horns
+        img.FillEllipse(cx, top + 4, g.headW + 1, 7, g.outline);
+        img.FillEllipse(cx, top + 4, g.headW, 6, metal);
+        img.HLine(cx - g.headW, cx + g.headW, top + 9, g.metal.At(0.3));
+        for (const int side : {-1, 1}) {
+            const int hx = cx + side * (g.headW - 1);
+            img.FillPolygon({{hx, top + 6},
+                             {hx + side * 3, top + 2},
+                             {hx + side * 7, top - 10},
+                             {hx + side * 5, top - 2},
+                             {hx + side * 1, top + 2}},
+                            g.hair == g.outline ? g.metal.At(1.0) : g.skin.At(1.0));
+        }
+        break;
+    case 4: // a plain skull cap with a nasal bar
+        img.FillEllipse(cx, top + 5, g.headW + 1, 7, g.outline);
+        img.FillEllipse(cx, top + 5, g.headW, 6, metal);
+        img.FillRect(cx - g.headW, top + 8, 2 * g.headW + 1, 4, skin);
+        img.FillRect(cx - 1, top + 6, 3, 9, metal);
+        img.HLine(cx - 6, cx - 4, ey - 2, g.skin.At(0.1));
+        break;
+    case 5: // a hood of mail round the face
+        for (int py = top - 3; py < cy + g.headH + 6; ++py)
+            for (int px = cx - g.headW - 4; px <= cx + g.headW + 4; ++px) {
+                const double u = (px - cx) / (g.headW + 4.0), v = (py - cy) / (g.headH + 5.0);
+                const double f = (px - cx) / (g.headW - 1.0), e = (py - cy - 2) / (g.headH - 2.0);
+                if (u * u + v * v <= 1.0 && f * f + e * e > 1.0)
+                    img.Set(px, py, ((px + py) & 1) ? g.metal.At(0.75 - 0.3 * u) : g.metal.At(0.3 - 0.2 * u));
+            }
+        break;
+    default: // bare: cropped hair
+        for (int px = cx - g.headW; px <= cx + g.headW; ++px)
+            for (int py = top; py < top + 5 - std::abs(px - cx) / 6; ++py)
+                if (img.At(px, py) != g.outline) img.Set(px, py, ((px * 3 + py) % 4) ? g.hair : g.outline);
+        break;
+    }
+}
+
+} // namespace
+
 void PaintBladewindSelect(Image& img, Palette& pal) {
     const Ramp stone = pal.AddStops({{16, 12, 10}, {70, 56, 44}, {130, 110, 90}}, 16);
     const Ramp fire = pal.AddStops({{140, 30, 0}, {255, 140, 20}, {255, 250, 180}}, 8);
@@ -357,12 +488,8 @@ void PaintBladewindSelect(Image& img, Palette& pal) {
     const uint8_t white = pal.Add({255, 250, 240});
     const uint8_t yellow = pal.Add({255, 220, 60});
     const uint8_t hairDark = pal.Add({30, 20, 14});
-    const uint8_t hairDarkShade = pal.Add({14, 10, 8});
     const uint8_t hairFair = pal.Add({220, 190, 110});
-    const uint8_t hairFairShade = pal.Add({170, 140, 70});
     const uint8_t hairRed = pal.Add({170, 60, 20});
-    const uint8_t hairRedShade = pal.Add({110, 36, 12});
-    const uint8_t eye = pal.Add({60, 120, 200});
     const uint8_t bar = pal.Add({220, 60, 40});
     const uint8_t slot = pal.Add({30, 20, 16});
 
@@ -381,25 +508,28 @@ void PaintBladewindSelect(Image& img, Palette& pal) {
     DrawText(img, 36, 4, "CHOOSE YOUR GLADIATOR", yellow, 2);
     struct Gladiator {
         const char* name;
-        PortraitLook look;
+        GladiatorLook look;
         double str, spd, sta;
     };
+    // Skin, helmet metal, cloth, hair; skull, jaw, helmet, beard, scar, nose.
     const Gladiator roster[8] = {
-        {"VOLKA", {skinA, red, hairDark, hairDarkShade, outline, outline, 0}, 0.8, 0.5, 0.6},
-        {"DRAVEN", {skinB, blue, hairFair, hairFairShade, eye, outline, 0}, 0.6, 0.6, 0.8},
-        {"MIRA", {skinB, green, hairRed, hairRedShade, eye, outline, 1}, 0.5, 0.9, 0.5},
-        {"TAUROK", {skinA, steel, hairDark, hairDarkShade, outline, outline, 2}, 1.0, 0.3, 0.7},
-        {"SELIM", {skinA, bronze, hairDark, hairDarkShade, outline, outline, 3}, 0.6, 0.8, 0.6},
-        {"HESKA", {skinB, red, hairFair, hairFairShade, eye, outline, 1}, 0.7, 0.7, 0.5},
-        {"OKONDO", {skinA, green, hairDark, hairDarkShade, outline, outline, 2}, 0.9, 0.4, 0.9},
-        {"RUEN", {skinB, steel, hairRed, hairRedShade, eye, outline, 0}, 0.4, 1.0, 0.4},
+        {"VOLKA", {skinA, steel, red, hairDark, outline, 11, 12, 2, 3, true, false, 1}, 0.8, 0.5, 0.6},
+        {"DRAVEN", {skinB, bronze, blue, hairFair, outline, 9, 13, 1, 1, false, true, 0}, 0.6, 0.6, 0.8},
+        {"MIRA", {skinB, steel, green, hairRed, outline, 8, 11, 0, 0, false, false, 0}, 0.5, 0.9, 0.5},
+        {"TAUROK", {skinA, bronze, steel, hairDark, outline, 13, 12, 2, 2, false, false, 1}, 1.0, 0.3, 0.7},
+        {"SELIM", {skinA, steel, bronze, hairDark, outline, 9, 12, 0, 5, true, false, 2}, 0.6, 0.8, 0.6},
+        {"HESKA", {skinB, bronze, red, hairFair, outline, 9, 11, 1, 4, false, false, 0}, 0.7, 0.7, 0.5},
+        {"OKONDO", {skinA, steel, green, hairDark, outline, 12, 14, 1, 0, true, true, 1}, 0.9, 0.4, 0.9},
+        {"RUEN", {skinB, bronze, steel, hairRed, outline, 10, 12, 0, 1, false, false, 2}, 0.4, 1.0, 0.4},
     };
     const int selected = 2;
     for (int i = 0; i < 8; ++i) {
         const int px = 24 + (i % 4) * 56, py = 28 + (i / 4) * 66;
         img.FillRect(px, py, 48, 48,
                      [&](int x, int y) { return stone.Dither(0.15 + 0.2 * (y - py) / 48.0, x, y); });
-        Portrait(img, px, py, 48, 48, roster[i].look);
+        Image bust(48, 48); // painted apart, so the shoulders stop at the frame
+        GladiatorBust(bust, 0, 0, roster[i].look);
+        img.Blit(bust, 0, 0, 48, 48, px, py, 0);
         img.Bevel(px - 2, py - 2, 52, 52, bronze.At(0.9), bronze.At(0.2), 2);
         if (i == selected) {
             img.FrameRect(px - 4, py - 4, 56, 56, yellow);

@@ -30,7 +30,19 @@ struct StageLook {
     bool snow;
 };
 
-void Stage(Image& img, const StageLook& s, double curve, const char* stage, const char* time,
+// The moment of the race a shot catches: where the car sits on the road, how far it is slid
+// round (the pixels of its flank that show; negative shows the right flank), the body's roll
+// (the cabin's shift over the body), the brake lamps, and the speed and gear on the dials.
+struct Moment {
+    int carX;
+    int slide;
+    int roll;
+    bool braking;
+    const char* speed;
+    const char* gear;
+};
+
+void Stage(Image& img, const StageLook& s, const Moment& m, double curve, const char* stage, const char* time,
            const char* note) {
     const int horizon = 84;
     img.Gradient(0, 0, 320, horizon, s.sky, 0.0, 1.0);
@@ -94,32 +106,66 @@ void Stage(Image& img, const StageLook& s, double curve, const char* stage, cons
             }
         }
     }
-    // The car from behind: a boxy hatchback with mud flaps and a roof spoiler.
-    const int cx = 160, cy = 190;
-    img.FillEllipse(cx, cy + 2, 46, 5, s.road.At(0.1));
+    // The car from behind: a boxy hatchback with mud flaps and a roof spoiler, slid round by
+    // m.slide (its flank shows beside the tail) and rolled by m.roll (the cabin leans out).
+    const int cx = m.carX, cy = 190, r = m.roll;
+    img.FillEllipse(cx + m.slide / 2, cy + 2, 46 + std::abs(m.slide) / 2, 5, s.road.At(0.1));
+    if (m.slide != 0) {
+        // The flank: a quad from the tail's side edge towards the bend, darker than the tail.
+        const int edge = m.slide > 0 ? cx - 44 : cx + 44;
+        const int far = edge - m.slide;
+        std::vector<Point> flank = {{edge, cy - 2}, {edge, cy - 24}, {far, cy - 20}, {far, cy + 1}};
+        img.FillPolygon(flank, s.outline);
+        std::vector<Point> face = {{edge, cy - 3},
+                                   {edge, cy - 23},
+                                   {far + (m.slide > 0 ? 1 : -1), cy - 19},
+                                   {far + (m.slide > 0 ? 1 : -1), cy}};
+        img.FillPolygon(face, [&](int x, int y) { return s.car.Dither(0.35 + 0.01 * (y - cy + 23), x, y); });
+        // The rear wheel's tyre on the flank, turned out of the slide.
+        img.FillEllipse(edge - m.slide / 2, cy - 2, std::max(3, std::abs(m.slide) / 3), 6, s.outline);
+    }
     img.FillRect(cx - 44, cy - 24, 88, 22, s.outline);
     img.FillRect(cx - 42, cy - 23, 84, 20, [&](int x, int y) {
         return s.car.Dither(0.8 - 0.3 * std::abs(x - cx) / 42.0 - 0.01 * (y - cy + 23), x, y);
     });
     std::vector<Point> cabin = {
-        {cx - 34, cy - 24}, {cx + 34, cy - 24}, {cx + 26, cy - 44}, {cx - 26, cy - 44}};
-    img.FillPolygon({{cx - 36, cy - 23}, {cx + 36, cy - 23}, {cx + 27, cy - 46}, {cx - 27, cy - 46}},
+        {cx - 34, cy - 24}, {cx + 34, cy - 24}, {cx + 26 + r, cy - 44}, {cx - 26 + r, cy - 44}};
+    img.FillPolygon({{cx - 36, cy - 23}, {cx + 36, cy - 23}, {cx + 27 + r, cy - 46}, {cx - 27 + r, cy - 46}},
                     s.outline);
     img.FillPolygon(cabin,
                     [&](int x, int y) { return s.car.Dither(0.7 - 0.3 * std::abs(x - cx) / 34.0, x, y); });
-    img.FillPolygon({{cx - 28, cy - 26}, {cx + 28, cy - 26}, {cx + 22, cy - 41}, {cx - 22, cy - 41}},
+    img.FillPolygon({{cx - 28, cy - 26}, {cx + 28, cy - 26}, {cx + 22 + r, cy - 41}, {cx - 22 + r, cy - 41}},
                     s.glass);
-    img.FillRect(cx - 30, cy - 49, 60, 4, s.outline); // spoiler
+    img.FillRect(cx - 30 + r, cy - 49, 60, 4, s.outline); // spoiler
     img.FillRect(cx - 40, cy - 18, 14, 6, s.lamp);
     img.FillRect(cx + 26, cy - 18, 14, 6, s.lamp);
+    if (m.braking) { // the lamps lit: a white-hot centre and a glow round them
+        for (const int lx : {cx - 33, cx + 33}) {
+            img.FillRect(lx - 4, cy - 16, 8, 2, s.white);
+            for (int i = 0; i < 10; ++i)
+                img.Set(lx - 9 + (i * 7) % 19, cy - 21 + (i * 3) % 10, s.lamp);
+        }
+    }
     img.FillRect(cx - 12, cy - 14, 24, 7, s.white); // number plate
     DrawText(img, cx - 9, cy - 14, "R 7", s.outline);
     img.FillRect(cx - 46, cy - 6, 12, 10, s.outline); // wheels and flaps
     img.FillRect(cx + 34, cy - 6, 12, 10, s.outline);
     img.FillRect(cx - 44, cy - 2, 8, 6, s.mud);
     img.FillRect(cx + 36, cy - 2, 8, 6, s.mud);
-    for (int i = 0; i < 12; ++i) // thrown gravel or spray
-        img.Set(cx - 50 - (i * 7) % 30, cy - (i * 5) % 14, s.snow ? s.white : s.mud);
+    if (m.slide == 0) {
+        for (int i = 0; i < 12; ++i) // thrown gravel or spray
+            img.Set(cx - 50 - (i * 7) % 30, cy - (i * 5) % 14, s.snow ? s.white : s.mud);
+    } else {
+        // A sideways slide throws a fan of spray off the outer wheels, away from the bend.
+        Rng spray(1500 + m.slide);
+        const int dir = m.slide > 0 ? 1 : -1;
+        for (int i = 0; i < 160; ++i) {
+            const double a = spray.Range(0, 1000) / 1000.0, d = spray.Range(4, 70);
+            const int x = cx + dir * (44 + static_cast<int>(d * (0.6 + 0.4 * a)));
+            const int y = cy + 2 - static_cast<int>(d * a * 0.7) - spray.Range(0, 3);
+            if (y > 40 && y < 200 && x >= 0 && x < 320) img.Set(x, y, s.snow ? s.white : s.mud);
+        }
+    }
 
     // The stage readout and the pace note.
     img.FillRect(0, 0, 320, 12, s.hud);
@@ -129,9 +175,9 @@ void Stage(Image& img, const StageLook& s, double curve, const char* stage, cons
     DrawCentredText(img, 160, 22, note, s.yellow);
     // Speed and gear.
     DrawText(img, 4, 176, "KM/H", s.white);
-    DrawText(img, 4, 186, "112", s.yellow, 1);
+    DrawText(img, 4, 186, m.speed, s.yellow, 1);
     DrawText(img, 292, 176, "GEAR", s.white);
-    DrawText(img, 300, 186, "4", s.yellow);
+    DrawText(img, 300, 186, m.gear, s.yellow);
 }
 
 } // namespace
@@ -153,7 +199,7 @@ void PaintRallyGravel(Image& img, Palette& pal) {
     s.hud = pal.Add({20, 20, 30});
     s.mud = pal.Add({110, 80, 50});
     s.snow = false;
-    Stage(img, s, -1.4, "SS3 LINDMARK FOREST", "02:41.37", "3 LEFT TIGHTENS");
+    Stage(img, s, {160, 0, 0, false, "112", "4"}, -1.4, "SS3 LINDMARK FOREST", "02:41.37", "3 LEFT TIGHTENS");
     DrawCentredText(img, 160, 40, "OVER CREST", s.white);
 }
 
@@ -174,7 +220,9 @@ void PaintRallySnow(Image& img, Palette& pal) {
     s.hud = pal.Add({16, 16, 30});
     s.mud = pal.Add({70, 70, 80});
     s.snow = true;
-    Stage(img, s, 1.6, "SS2 VESTRA PASS", "04:12.80", "6 RIGHT LONG");
+    // Late on the brakes into the hairpin: the car slid round to the left, its flank showing,
+    // rolled onto its outer wheels, down to second.
+    Stage(img, s, {128, 22, -5, true, "58", "2"}, 2.6, "SS2 VESTRA PASS", "04:12.80", "HAIRPIN RIGHT");
     DrawCentredText(img, 160, 40, "DON'T CUT", s.white);
     // Snow falling in the dusk.
     Rng rng(1402);
