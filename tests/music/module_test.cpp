@@ -1,6 +1,7 @@
 // The built music module as the magazine's player gets it: libxmp loads it as a four-channel,
-// 31-instrument ProTracker module, it plays for more than a minute before it comes round, every
-// channel plays, and the mix is loud enough without clipping. Small modules made here show that
+// 31-instrument ProTracker module that fits the memory the program leaves it, it plays for three
+// minutes before it comes round and comes round without a dip, every channel plays, and the mix is
+// loud enough without clipping. Small modules made here show that
 // the score's speed and tempo and its pitches come out of a player as written.
 #include <gtest/gtest.h>
 
@@ -16,7 +17,9 @@
 
 #include "../support/scratch_directory.h"
 #include "modwriter.h"
+#include "platform/heap.h"
 #include "platform/modformat.h"
+#include "platform/playerout.h"
 #include "render.h"
 #include "score.h"
 
@@ -39,7 +42,11 @@ const Rendering& Song() {
 TEST(BuiltModule, IsTheFourChannelModuleThePlayerTakes) {
     const std::string bytes = ReadBytes(DM_MUSIC_MODULE);
     ASSERT_GE(bytes.size(), pc::kModHeaderSize);
-    EXPECT_LE(bytes.size(), 250000u);
+    // The generator's limit is what DOS leaves beside the program and its default heap, less the
+    // player's buffers; the module fits it.
+    EXPECT_EQ(modcompose::kMaxModuleBytes,
+              pc::kDosMemoryBesideProgram - pc::kDefaultHeapCap - pc::kPlayerOverhead);
+    EXPECT_LE(bytes.size(), modcompose::kMaxModuleBytes);
     EXPECT_EQ(std::memcmp(bytes.data() + pc::kModTagAt, "M.K.", 4), 0);
     EXPECT_EQ(pc::CheckModule(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
               pc::ModProblem::Ok);
@@ -49,34 +56,45 @@ TEST(BuiltModule, IsTheFourChannelModuleThePlayerTakes) {
     EXPECT_EQ(r.instruments, 31);
 }
 
-TEST(BuiltModule, PlaysMoreThanAMinuteBeforeItComesRound) {
+TEST(BuiltModule, PlaysThreeMinutesBeforeItComesRound) {
     const Rendering& r = Song();
     ASSERT_TRUE(r.loaded);
-    EXPECT_GE(r.totalTimeMs, 60000);
+    EXPECT_GE(r.totalTimeMs, 180000);
     // What was rendered up to the loop agrees with libxmp's estimate.
     const double rendered = static_cast<double>(r.pcm.size()) / kPlayerRate;
     EXPECT_NEAR(rendered, r.totalTimeMs / 1000.0, 0.1);
     EXPECT_EQ(r.orderAt.front(), 0);
 }
 
-TEST(BuiltModule, SecondTimeRoundSoundsLikeTheFirst) {
-    // Nothing of the song's end may hang on into its start (a held note on a channel the intro
-    // leaves silent, a volume or tempo left changed): after the last notes' tails, the start of
-    // the second pass is the start of the first, sample for sample.
+TEST(BuiltModule, SecondTimeRoundSoundsLikeTheFirstAtItsLevel) {
+    // The song comes round to its restart position, past the intro. Nothing of the song's end may
+    // hang on into it (a held note, a volume or tempo left changed): after the last notes' tails,
+    // the second pass's first order is the first pass's, sample for sample.
     const Rendering r = Render(DM_MUSIC_MODULE, -1, 2);
     ASSERT_TRUE(r.loaded);
     ASSERT_GT(r.secondPass, 0u);
-    const size_t firstOrderEnd = static_cast<size_t>(
-        std::find_if(r.orderAt.begin(), r.orderAt.end(), [](int o) { return o != 0; }) - r.orderAt.begin());
-    ASSERT_LT(firstOrderEnd, r.secondPass);
+    const int restart = r.orderAt[r.secondPass];
+    EXPECT_GT(restart, 0) << "the song comes round into its intro";
+    const auto first = std::find(r.orderAt.begin(), r.orderAt.end(), restart);
+    const auto firstEnd = std::find_if(first, r.orderAt.end(), [restart](int o) { return o != restart; });
+    const size_t begin = static_cast<size_t>(first - r.orderAt.begin());
+    const size_t length = static_cast<size_t>(firstEnd - first);
+    ASSERT_GT(length, static_cast<size_t>(2 * kPlayerRate));
+    ASSERT_LE(r.secondPass + length, r.pcm.size());
     double sum = 0;
     const size_t from = kPlayerRate; // a second in
-    for (size_t i = from; i < firstOrderEnd; ++i) {
-        const double d = (r.pcm[r.secondPass + i] - r.pcm[i]) / 32768.0;
+    for (size_t i = from; i < length; ++i) {
+        const double d = (r.pcm[r.secondPass + i] - r.pcm[begin + i]) / 32768.0;
         sum += d * d;
     }
-    const double difference = std::sqrt(sum / static_cast<double>(firstOrderEnd - from));
+    const double difference = std::sqrt(sum / static_cast<double>(length - from));
     EXPECT_LT(Decibels(difference), -60) << "the second pass differs from the first";
+    // The two seconds before the loop point and the two after it are within 3 dB of each other.
+    const size_t span = 2 * kPlayerRate;
+    ASSERT_GE(r.secondPass, span);
+    const double before = Decibels(Measure(r.pcm, r.secondPass - span, r.secondPass).rms);
+    const double after = Decibels(Measure(r.pcm, r.secondPass, r.secondPass + span).rms);
+    EXPECT_NEAR(before, after, 3.0) << "the level jumps where the song comes round";
 }
 
 TEST(BuiltModule, EveryChannelPlaysAndTheSongNeverFallsSilent) {
@@ -135,6 +153,30 @@ TEST_F(SmallModule, SpeedAndTempoAreWhatThePlayerPlays) {
         const Rendering r = Render(path);
         ASSERT_TRUE(r.loaded) << c.head;
         EXPECT_NEAR(r.totalTimeMs / 1000.0, c.seconds, 0.05) << c.head;
+    }
+}
+
+TEST_F(SmallModule, RestartPositionIsWhereTheSongComesRound) {
+    // Three patterns of 7.68 s; the second pass begins at the restart position, the first pass
+    // is the whole order list either way, as libxmp and the generator's own count time it.
+    const std::string song = "instrument bass fm\ntrack i @bass\nA-1 . . . *16\nend\n"
+                             "track l @bass\nC-2 . . . *16\nend\npattern intro i - - -\n"
+                             "pattern loop l - - -\npattern last l l - -\norder intro loop last\n";
+    const double pass = 3 * 64 * 6 * 2.5 / 125;
+    struct Case {
+        const char* restart;
+        int comesRoundTo;
+    } cases[] = {{"", 0}, {"restart 0\n", 0}, {"restart 1\n", 1}, {"restart 2\n", 2}};
+    for (const Case& c : cases) {
+        const auto m = modcompose::BuildModule(modcompose::ParseScore(song + c.restart, "score.txt"));
+        EXPECT_NEAR(m.seconds, pass, 0.01) << c.restart;
+        const Rendering r = Render(Write(song + c.restart), -1, 2);
+        ASSERT_TRUE(r.loaded) << c.restart;
+        EXPECT_NEAR(r.totalTimeMs / 1000.0, pass, 0.05) << c.restart;
+        ASSERT_GT(r.secondPass, 0u) << c.restart;
+        EXPECT_EQ(r.orderAt[r.secondPass], c.comesRoundTo) << c.restart;
+        const double second = static_cast<double>(r.pcm.size() - r.secondPass) / kPlayerRate;
+        EXPECT_NEAR(second, pass * (3 - c.comesRoundTo) / 3, 0.1) << c.restart;
     }
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # openmpt123, a player independent of the one the magazine uses, reads the music module as a
-# four-channel ProTracker module with 31 samples that plays for at least a minute.
+# four-channel ProTracker module with 31 samples that plays for at least three minutes before it comes round.
 # usage: openmpt_info.sh MODULE
 set -u
 module=$1
@@ -26,8 +26,8 @@ expect Type 'mod (ProTracker MOD (M.K.))'
 duration=$(field Duration) # mm:ss.mmm
 if [[ $duration =~ ^([0-9]+):([0-9]+)\.([0-9]+)$ ]]; then
     seconds=$((10#${BASH_REMATCH[1]} * 60 + 10#${BASH_REMATCH[2]}))
-    if ((seconds < 60)); then
-        echo "FAIL: it plays $duration, less than a minute"
+    if ((seconds < 180)); then
+        echo "FAIL: it plays $duration, less than three minutes"
         fail=1
     fi
 else

@@ -127,6 +127,18 @@ TEST(ScoreFaults, EachIsReportedAtItsLine) {
         {"instrument bass fm\ntrack t @bass\n" + rows64 + "\nend\npattern p t - - -\n",
          "score.txt:5: the score has no order list"},
         {"# nothing but a comment\n", "score.txt:1: the score declares no instrument"},
+        // The restart position: inside the order list, set once, and a jump back from a pattern
+        // that plays only at the end, from a row with room for it.
+        {WithTrack(rows64) + "restart 1\n", "score.txt:7: restart 1 is past the last order position, 0"},
+        {WithTrack(rows64) + "restart 0\nrestart 0\n", "score.txt:8: the restart position is set twice"},
+        {WithTrack(rows64) + "order p\nrestart 1\n", "score.txt:8: pattern 'p' ends the song but also plays "
+                                                     "at order 0: the jump back would play there too"},
+        {"instrument bass fm\ntrack t @bass\n" + rows64 + "\nend\ntrack u @bass\nC-2:C20 *64\nend\n" +
+             "pattern p t - - -\npattern r t t - -\npattern q u u u u\norder p r q\nrestart 1\n",
+         "score.txt:12: the last row of pattern 'q' has no free effect for the jump back"},
+        {"instrument bass fm\ntrack t @bass\n" + rows64 + "\nend\ntrack u @bass\n. *63\n:D00\nend\n" +
+             "pattern p t - - -\npattern q u - - -\norder p q\nrestart 1\n",
+         "score.txt:7: the last row of pattern 'q' breaks (D) where the song jumps back"},
         // The speed and tempo go into the first row played; here every channel's effect is taken.
         {"speed 5\ninstrument bass fm\ntrack t @bass\nC-2:C20 . . . *16\nend\npattern p t t t t\norder p\n",
          "score.txt:1: the first row of pattern 'p' has no free effect for the speed and tempo"},

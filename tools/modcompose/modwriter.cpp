@@ -46,9 +46,10 @@ void PutCell(uint8_t* at, const Cell& c) {
     at[3] = c.param;
 }
 
-// Row 0 of the first pattern played sets the speed and the tempo, so that they hold again each
-// time the song comes round. A command the row already has is kept.
-void PlaceSpeedAndTempo(const Score& score, std::array<Cell, 4>& row) {
+// Row 0 of the first pattern played, and of the one the song comes back to, sets the speed and
+// the tempo, so that they hold again each time the song comes round. A command the row already
+// has is kept.
+void PlaceSpeedAndTempo(const Score& score, int pattern, std::array<Cell, 4>& row) {
     bool hasSpeed = false, hasTempo = false;
     for (const Cell& c : row) {
         if (c.effect != 0xF) continue;
@@ -63,12 +64,40 @@ void PlaceSpeedAndTempo(const Score& score, std::array<Cell, 4>& row) {
             }
         }
         throw ScoreError(score.file, line != 0 ? line : score.orderLines.front(),
-                         "the first row of pattern '" +
-                             score.patterns[static_cast<size_t>(score.order[0])].id +
+                         "the first row of pattern '" + score.patterns[static_cast<size_t>(pattern)].id +
                              "' has no free effect for the speed and tempo");
     };
     if (!hasSpeed) place(score.speed, score.speedLine);
     if (!hasTempo) place(score.tempo, score.tempoLine);
+}
+
+// The last row of the last order jumps back to the restart position (B command), the way a
+// tracker loops a song into a later order. The jump plays wherever its pattern plays, so that
+// pattern must end the song and nowhere else.
+void PlaceRestartJump(const Score& score, std::array<Cell, 4>& row) {
+    const int last = score.order.back();
+    const std::string& id = score.patterns[static_cast<size_t>(last)].id;
+    for (size_t i = 0; i + 1 < score.order.size(); ++i) {
+        if (score.order[i] == last) {
+            throw ScoreError(score.file, score.restartLine,
+                             "pattern '" + id + "' ends the song but also plays at order " +
+                                 std::to_string(i) + ": the jump back would play there too");
+        }
+    }
+    for (const Cell& c : row) {
+        if (c.effect == 0xD)
+            throw ScoreError(score.file, c.line,
+                             "the last row of pattern '" + id + "' breaks (D) where the song jumps back");
+    }
+    for (Cell& c : row) {
+        if (c.effect == 0 && c.param == 0) {
+            c.effect = 0xB;
+            c.param = static_cast<uint8_t>(score.restart);
+            return;
+        }
+    }
+    throw ScoreError(score.file, score.restartLine,
+                     "the last row of pattern '" + id + "' has no free effect for the jump back");
 }
 
 } // namespace
@@ -128,8 +157,8 @@ Module BuildModule(const Score& score) {
         }
     }
     b[pc::kModSongLengthAt] = static_cast<uint8_t>(score.order.size());
-    // 127, as ProTracker writes it: no restart position, the song comes round to order 0. (A
-    // smaller value makes players take the file for a Noisetracker one, with no tempo command.)
+    // 127, as ProTracker writes it: no restart position here (a smaller value makes players take
+    // the file for a Noisetracker one, with no tempo command); a later restart is a B jump.
     b[pc::kModRestartAt] = 127;
     for (size_t i = 0; i < score.order.size(); ++i)
         b[pc::kModOrderAt + i] = static_cast<uint8_t>(number[static_cast<size_t>(score.order[i])]);
@@ -141,7 +170,12 @@ Module BuildModule(const Score& score) {
             std::array<Cell, 4> row{};
             for (size_t c = 0; c < 4; ++c)
                 if (p.tracks[c] >= 0) row[c] = score.tracks[static_cast<size_t>(p.tracks[c])].rows[r];
-            if (n == 0 && r == 0) PlaceSpeedAndTempo(score, row);
+            const int pattern = used[n];
+            const bool restartsHere =
+                score.restart > 0 && pattern == score.order[static_cast<size_t>(score.restart)];
+            if (r == 0 && (n == 0 || restartsHere)) PlaceSpeedAndTempo(score, pattern, row);
+            if (score.restart > 0 && pattern == score.order.back() && r + 1 == pc::kModRows)
+                PlaceRestartJump(score, row);
             for (size_t c = 0; c < 4; ++c) {
                 PutCell(b.data() + pc::kModHeaderSize + n * pc::kModPatternSize +
                             (r * pc::kModChannels + c) * pc::kModCellSize,
@@ -168,15 +202,17 @@ double PlayingSeconds(const std::vector<uint8_t>& module) {
         const size_t base = pc::kModHeaderSize + pattern * pc::kModPatternSize;
         if (base + pc::kModPatternSize > module.size()) break;
         for (size_t r = 0; r < pc::kModRows; ++r) {
-            bool breaks = false;
+            bool breaks = false, jumps = false;
             for (size_t c = 0; c < pc::kModChannels; ++c) {
                 const uint8_t* cell = module.data() + base + (r * pc::kModChannels + c) * pc::kModCellSize;
                 const int effect = cell[2] & 0x0F;
                 const int param = cell[3];
                 if (effect == 0xF && param != 0) (param < 0x20 ? speed : tempo) = param;
                 if (effect == 0xD) breaks = true;
+                if (effect == 0xB) jumps = true;
             }
             seconds += speed * 2.5 / tempo;
+            if (jumps) return seconds; // back to an order already played: the pass is over
             if (breaks) break;
         }
     }

@@ -8,8 +8,10 @@
 
 namespace modcompose {
 
-// The player models DOS memory: a module above this does not fit.
-constexpr size_t kMaxModuleBytes = 250000;
+// The player models DOS memory: the module file and the player's 4,096 bytes of buffers share
+// what DOS has left beside the program (469,000 bytes) and its capped heap (145,008 bytes). A
+// module above this does not fit.
+constexpr size_t kMaxModuleBytes = 469000 - 145008 - 4096;
 
 struct Module {
     std::vector<uint8_t> bytes;
@@ -22,7 +24,7 @@ struct Module {
 Module BuildModule(const Score& score);
 
 // The time one pass through the order list takes, from the module's own speed and tempo
-// commands and pattern breaks.
+// commands and pattern breaks, up to the jump back to the restart position if there is one.
 double PlayingSeconds(const std::vector<uint8_t>& module);
 
 } // namespace modcompose

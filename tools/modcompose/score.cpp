@@ -100,6 +100,11 @@ class Parser {
         }
         if (score_.instruments.empty()) Fail(line_, "the score declares no instrument");
         if (score_.order.empty()) Fail(line_, "the score has no order list");
+        if (score_.restart >= static_cast<int>(score_.order.size())) {
+            Fail(score_.restartLine, "restart " + std::to_string(score_.restart) +
+                                         " is past the last order position, " +
+                                         std::to_string(score_.order.size() - 1));
+        }
         score_.lastLine = line_;
         return std::move(score_);
     }
@@ -180,6 +185,11 @@ class Parser {
             PatternStatement(t);
         } else if (word == "order") {
             OrderStatement(t);
+        } else if (word == "restart") {
+            if (score_.restartLine != 0) Fail("the restart position is set twice");
+            score_.restart =
+                SmallNumber(t, 0, static_cast<int>(kMaxOrders) - 1, "restart (an order position)");
+            score_.restartLine = line_;
         } else if (word == "message") {
             if (t.size() != 2) Fail("message needs one text in quotes");
             if (t[1].text.size() > kLabelSize) Fail("a message line is longer than 22 characters");

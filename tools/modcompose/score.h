@@ -93,6 +93,10 @@ struct Score {
     std::vector<Pattern> patterns;
     std::vector<int> order; // indexes into patterns
     std::vector<int> orderLines;
+    // The order position the song comes back to after its last order (0: the start), as a
+    // tracker's restart position; `restartLine` 0 when the score sets none.
+    int restart = 0;
+    int restartLine = 0;
     std::vector<std::string> messages; // names for the unused sample slots
     std::vector<int> messageLines;
 };
