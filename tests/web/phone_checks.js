@@ -166,9 +166,9 @@ async function run({ browser, check, url, native, workDir, expectScreen, waitFor
       const esc = b.buttons.find((x) => x.name === 'Esc');
       await page.touchscreen.tap(esc.box.x + esc.box.w / 2, esc.box.y + esc.box.h / 2);
       await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 10000 });
-      await placed(page);
       // The Esc never reached the program: the menu is as the native run has it, and it goes on.
       assert.strictEqual(await page.evaluate(() => document.getElementById('end').hidden), true, 'the magazine ended');
+      await placed(page);
       await expectScreen(page, dumps.dir, 'main-full');
       // Out of full screen the same Esc quits, as the keyboard's does.
       const after = (await boxes(page)).buttons.find((x) => x.name === 'Esc');
