@@ -28,6 +28,7 @@ void RunMainLoop() {
         DrawButton(10, 450, MenuDepth == 0 ? "Quit" : "Back");
 
         while (!rebuild && !quit) {
+            pc::SetEscapeQuits(MenuDepth == 0);
             const uint16_t clicked = PollMouseHit();
             uint16_t key = 0;
             if (pc::KeyPressed()) key = ReadKeyCode();
@@ -35,6 +36,7 @@ void RunMainLoop() {
             const uint8_t chosen = MoveSelection(key, false);
             // Whatever the item does, the menu screen is rebuilt: quirk(dispatch-rebuilds-menu).
             if (chosen != 0) {
+                pc::SetEscapeQuits(false);
                 DispatchAction(chosen);
                 rebuild = true;
             } else if ((clicked != 0 && HotAreaTable.area[clicked].key == kKeyEsc) || key == kKeyEsc) {
@@ -52,11 +54,13 @@ void RunMainLoop() {
                 const uint8_t item = HotAreaTable.area[clicked].item;
                 MenuState[CurrentMenu].selection = static_cast<uint8_t>(item + 1);
                 MoveSelection(0, true);
+                pc::SetEscapeQuits(false);
                 DispatchAction(item);
                 rebuild = true;
             }
         }
     } while (!quit);
+    pc::SetEscapeQuits(false);
 }
 
 void DispatchAction(uint8_t item) {

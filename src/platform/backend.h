@@ -24,5 +24,7 @@ void Sleep(uint32_t ms);
 void PumpEvents();
 // PC speaker tone (freq 0 = off).
 void Speaker(uint16_t freq);
+// Whether an Esc read now would end the program (its top menus). Only the page acts on it.
+void EscapeQuits(bool quits);
 
 } // namespace pc::backend

@@ -78,4 +78,8 @@ uint16_t MouseLeftPresses() {
     return n;
 }
 
+void SetEscapeQuits(bool quits) {
+    backend::EscapeQuits(quits);
+}
+
 } // namespace pc

@@ -19,4 +19,8 @@ void MousePosition(uint16_t& cx, uint16_t& dx);
 // no press lets the backend wait a little.
 uint16_t MouseLeftPresses();
 
+// The program tells whether an Esc read now would end it (at its top menus): the page lets such
+// an Esc leave full screen instead; the window and the headless runner take no notice.
+void SetEscapeQuits(bool quits);
+
 } // namespace pc

@@ -394,4 +394,6 @@ void Speaker(uint16_t freq) {
         tones.push_back({headless::harness.now, freq});
 }
 
+void EscapeQuits(bool) {}
+
 } // namespace pc::backend

@@ -612,4 +612,6 @@ void Speaker(uint16_t freq) {
     sdl::W.speakerFreq = freq;
 }
 
+void EscapeQuits(bool) {}
+
 } // namespace pc::backend

@@ -40,6 +40,8 @@ EM_JS(void, dm_js_sound, (int wanted), { Module.dm.sound(wanted); });
 // An idle poll: the program found no key and no press waiting (the tests act at these moments,
 // as the headless runner's script does).
 EM_JS(void, dm_js_idle, (), { Module.dm.idlePolls++; });
+// Whether an Esc now would end the program (its top menus).
+EM_JS(void, dm_js_escape_quits, (int quits), { Module.dm.escapeQuits = !!quits; });
 // The program has ended: the text screen's lines, plain and with the terminal's colour codes,
 // and the exit code.
 EM_JS(void, dm_js_ended, (const char* text, const char* coloured, int code),
@@ -399,6 +401,12 @@ void Sleep(uint32_t ms) {
 void Speaker(uint16_t freq) {
     web::P.speakerFreq = freq;
     web::UpdateSound();
+}
+
+// In full screen, the page turns an Esc that would end the program into leaving full screen:
+// quirk(page-esc-leaves-full-screen)
+void EscapeQuits(bool quits) {
+    dm_js_escape_quits(quits ? 1 : 0);
 }
 
 } // namespace pc::backend

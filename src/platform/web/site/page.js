@@ -186,10 +186,12 @@
     }
   }
 
+  // The program places the frame at 4:3 in the area the page leaves it (layout() below).
   function resize() {
+    const area = layout();
     const ratio = window.devicePixelRatio || 1;
     if (running) {
-      Module._dm_web_resize(Math.round(window.innerWidth * ratio), Math.round(window.innerHeight * ratio));
+      Module._dm_web_resize(Math.round(area.w * ratio), Math.round(area.h * ratio));
       poke();
     }
   }
@@ -209,23 +211,38 @@
       e.preventDefault();
       return;
     }
-    const names = Module._dm_web_key_names();
-    writeName(e.key, names);
-    writeName(e.code || '', names + 64);
     const altGraph = e.getModifierState && e.getModifierState('AltGraph');
     const mods = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0) |
       (altGraph ? 16 : 0) | (keyboardLocked && document.fullscreenElement ? 32 : 0);
+    if (sendKey(e.key, e.code || '', mods)) e.preventDefault();
+  }
+
+  // A key for the program, by the DOM's names (from the keyboard or the on-screen keys): true
+  // when the page took it from the browser.
+  function sendKey(key, code, mods) {
+    if (escapeLeavesFullScreen(key, mods)) return true;
+    const names = Module._dm_web_key_names();
+    writeName(key, names);
+    writeName(code, names + 64);
     // The program takes only the keys it reads; the others stay the browser's.
-    if (Module._dm_web_key(names, names + 64, mods)) {
-      e.preventDefault();
-      poke();
-    }
+    if (!Module._dm_web_key(names, names + 64, mods)) return false;
+    poke();
+    return true;
+  }
+
+  // In full screen, an Esc that would end the magazine (the program says when) leaves full
+  // screen instead and never reaches the program.
+  function escapeLeavesFullScreen(key, mods) {
+    if (key !== 'Escape' || (mods & 14) || !document.fullscreenElement || !dm.escapeQuits) return false;
+    document.exitFullscreen().catch(function () {});
+    return true;
   }
 
   function pointer(e, press) {
     if (!running) return;
     const ratio = window.devicePixelRatio || 1;
-    Module._dm_web_pointer(e.clientX * ratio, e.clientY * ratio, press ? 1 : 0);
+    const area = stage.getBoundingClientRect();
+    Module._dm_web_pointer((e.clientX - area.left) * ratio, (e.clientY - area.top) * ratio, press ? 1 : 0);
     poke();
   }
 
@@ -253,7 +270,8 @@
       keyboardLocked = false;
       hint.textContent = '';
     } else if (navigator.keyboard && navigator.keyboard.lock) {
-      hint.textContent = 'Hold Esc to leave full screen' + (keyboardLocked ? ' \u00b7 Ctrl+C breaks' : '');
+      hint.textContent = 'Esc at the top menus, or held down, leaves full screen' +
+        (keyboardLocked ? ' \u00b7 Ctrl+C breaks' : '');
     } else {
       hint.textContent = 'Esc leaves full screen';
     }
@@ -284,6 +302,90 @@
     fullButton.blur();
   });
   document.getElementById('again').addEventListener('click', function () { location.reload(); });
+
+  // ---- The page's layout and the on-screen keys ----
+  // The picture's area, the bar (the full-screen button, its hint and the note about the keys)
+  // and, on a touch or pointer-only device, the keys the magazine reads, side by side: nothing
+  // lies over the picture. Without the keys the bar runs along the bottom; with them, in
+  // portrait the picture takes the width at the top and the bar and the keys go below it, in
+  // landscape they go beside it.
+  const bar = document.getElementById('bar');
+  const pad = document.getElementById('pad');
+  // The keys, in the pad's rows of three: the name a screen reader gives, and the DOM's key and
+  // code, which the shared key table maps as it maps the keyboard's. "Any key" is a Space, which
+  // every screen that waits for any key takes and the menus ignore.
+  const PAD_KEYS = [
+    ['Esc', 'Escape', 'Escape'], ['Up', 'ArrowUp', 'ArrowUp'], ['Enter', 'Enter', 'Enter'],
+    ['Left', 'ArrowLeft', 'ArrowLeft'], ['Down', 'ArrowDown', 'ArrowDown'], ['Right', 'ArrowRight', 'ArrowRight'],
+    ['PgUp', 'PageUp', 'PageUp'], ['PgDn', 'PageDown', 'PageDown'], ['Any key', ' ', 'Space'],
+    ['E', 'e', 'KeyE'], ['S', 's', 'KeyS'],
+  ];
+  const PAD_ROWS = Math.ceil(PAD_KEYS.length / 3);
+  const PAD_ROW_PX = 64; // a row's height at most, gaps included
+  const PAD_MIN_ROW_PX = 40; // and at least, in portrait
+  const SIDE_MIN_PX = 180; // the pad's width at least, in landscape
+  let padShown = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+
+  PAD_KEYS.forEach(function (k) {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = k[0];
+    // No focus for the button (the keys stay the magazine's) and no compatibility mouse events.
+    button.addEventListener('pointerdown', function (e) { e.preventDefault(); });
+    button.addEventListener('click', function () {
+      if (!running) return;
+      startAudio();
+      sendKey(k[1], k[2], 0);
+      screen.focus({ preventScroll: true });
+    });
+    pad.appendChild(button);
+  });
+
+  function place(element, x, y, w, h) {
+    const style = element.style;
+    style.left = x + 'px';
+    style.top = y + 'px';
+    style.width = w + 'px';
+    style.height = h === undefined ? '' : h + 'px';
+  }
+
+  // Places the bar, the pad and the picture's area in the window; returns the area (CSS pixels).
+  function layout() {
+    const w = window.innerWidth, h = window.innerHeight;
+    pad.hidden = !padShown;
+    bar.classList.toggle('with-pad', padShown);
+    let area;
+    if (!padShown) {
+      place(bar, 0, 0, w);
+      const barHeight = bar.offsetHeight;
+      area = { w: w, h: Math.max(1, h - barHeight) };
+      place(bar, 0, area.h, w);
+    } else if (w > h) {
+      const side = Math.min(Math.floor(w / 2), Math.max(SIDE_MIN_PX, Math.floor(w - (h * 4) / 3)));
+      area = { w: w - side, h: h };
+      place(bar, area.w, 0, side);
+      const barHeight = bar.offsetHeight;
+      place(pad, area.w, barHeight, side, Math.min(h - barHeight, PAD_ROWS * PAD_ROW_PX));
+    } else {
+      place(bar, 0, 0, w);
+      const barHeight = bar.offsetHeight;
+      const picture = Math.max(1, Math.min(Math.floor((w * 3) / 4), h - barHeight - PAD_ROWS * PAD_MIN_ROW_PX));
+      area = { w: w, h: picture };
+      place(bar, 0, picture, w);
+      place(pad, 0, picture + barHeight, w, Math.min(h - picture - barHeight, PAD_ROWS * PAD_ROW_PX));
+    }
+    place(stage, 0, 0, area.w, area.h);
+    return area;
+  }
+
+  // The first touch shows the keys where the browser did not say the pointer is coarse.
+  window.addEventListener('pointerdown', function (e) {
+    if (padShown || e.pointerType !== 'touch') return;
+    padShown = true;
+    resize();
+  }, true);
+  layout();
+
 
   // ---- The start: a card with the download's progress until the program runs, the archive
   // fetched in the background, the program's console lines, and a failed load. ----
@@ -458,10 +560,13 @@
     text = String(text).replace(/^diskmag: /, '');
     if (!text.trim()) return;
     consoleLine.textContent = text;
+    const shown = !consoleBar.hidden;
     consoleBar.hidden = false;
+    if (!shown) resize(); // the bar grew by a row: the picture's area is placed again
   }
   document.getElementById('console-close').addEventListener('click', function () {
     consoleBar.hidden = true;
+    resize();
     screen.focus();
   });
   document.getElementById('retry').addEventListener('click', load);
