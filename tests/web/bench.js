@@ -3,7 +3,10 @@
 //  - idle: the page's CPU while the main menu waits, against a blank page;
 //  - a frame: the page's main-thread time for a presented frame (the pointer moved, the
 //    program redraws it and the page shows it), against a plain page that puts one 360x480
-//    image on a canvas.
+//    image on a canvas;
+//  - music: the page's main-thread time while the main menu waits with the music playing,
+//    against a blank page's over the same time; the part of it spent rendering the sound (the
+//    program's dm_web_audio) is given beside it.
 // Reports only; it fails only when it cannot measure.
 //
 // usage: node bench.js URL
@@ -12,7 +15,7 @@ const puppeteer = require('puppeteer-core');
 
 const url = process.argv[2];
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-const IDLE_SECONDS = 6, FRAMES = 200;
+const IDLE_SECONDS = 6, FRAMES = 200, MUSIC_SECONDS = 10;
 
 // CPU seconds of the whole browser (every process) and of its renderers.
 async function cpu(cdp) {
@@ -36,6 +39,43 @@ async function idleShare(cdp, seconds) {
   await sleep(seconds * 1000);
   const b = await cpu(cdp), dt = Number(process.hrtime.bigint() - t0) / 1e9;
   return { all: (100 * (b.all - a.all)) / dt, renderer: (100 * (b.renderer - a.renderer)) / dt };
+}
+
+// The magazine started with the music ("Sound Blaster" pressed on the first menu), at its main
+// menu waiting for the reader, the sound running and audible.
+async function musicPlaying(page) {
+  await page.goto(url);
+  await page.waitForFunction(() => window.diskmag.shown && window.diskmag.shown.w === 360 && window.diskmag.waitingForInput, { timeout: 30000 });
+  const r = await page.evaluate(() => {
+    const b = document.getElementById('screen').getBoundingClientRect();
+    return { x: b.left, y: b.top, w: b.width, h: b.height };
+  });
+  await page.mouse.click(r.x + (150 * r.w) / 360, r.y + (222 * r.h) / 480);
+  await page.waitForFunction(() => window.diskmag.audioPeak > 0, { timeout: 20000, polling: 100 });
+  await sleep(1500);
+  await page.keyboard.press(' '); // the title picture ends
+  await page.waitForFunction(() => window.diskmag.waitingForInput, { timeout: 30000 });
+  await sleep(1000);
+  if ((await page.evaluate(() => window.diskmag.audioState())) !== 'running') throw new Error('the music is not playing');
+}
+
+// Main-thread seconds of the page over `seconds`, and the part of them in dm_web_audio.
+async function musicTask(page, session, seconds) {
+  await page.evaluate(() => {
+    const render = window.Module._dm_web_audio;
+    window.renderMs = 0;
+    window.Module._dm_web_audio = function () {
+      const t = performance.now();
+      const at = render.apply(null, arguments);
+      window.renderMs += performance.now() - t;
+      return at;
+    };
+  });
+  const t0 = await taskSeconds(session);
+  await sleep(seconds * 1000);
+  const task = (await taskSeconds(session)) - t0;
+  const render = (await page.evaluate(() => window.renderMs)) / 1000;
+  return { task, render };
 }
 
 (async () => {
@@ -117,6 +157,26 @@ async function idleShare(cdp, seconds) {
       `(${frames} frames; ${(run.showing / frames).toFixed(3)} ms of it putting the frame on the canvas, the rest the ` +
       `program's own work and its waits), a plain canvas ${perPlain.toFixed(3)} ms; ` +
       `ratio ${(perOurs / perPlain).toFixed(2)}`);
+
+    // Music, in turns as the idle figures are.
+    let blankTask = 0, musicTotal = 0, renderTotal = 0;
+    for (let round = 0; round < 2; ++round) {
+      await page.goto(blankPage);
+      await sleep(1000);
+      const b0 = await taskSeconds(session);
+      await sleep((MUSIC_SECONDS / 2) * 1000);
+      blankTask += (await taskSeconds(session)) - b0;
+      await musicPlaying(page);
+      const m = await musicTask(page, session, MUSIC_SECONDS / 2);
+      musicTotal += m.task;
+      renderTotal += m.render;
+    }
+    const musicRatio = musicTotal / Math.max(blankTask, 1e-4);
+    console.log(`music: over ${MUSIC_SECONDS} s the main menu waiting with the music playing takes ` +
+      `${(1000 * musicTotal).toFixed(1)} ms of main-thread time (${(1000 * renderTotal).toFixed(1)} ms of it rendering ` +
+      `the sound, ${((100 * renderTotal) / MUSIC_SECONDS).toFixed(2)}% of a core), a blank page ${(1000 * blankTask).toFixed(1)} ms; ` +
+      `ratio ${musicRatio.toFixed(2)} (rendering alone ${(renderTotal / Math.max(blankTask, 1e-4)).toFixed(2)}); goal at most 3 ` +
+      (musicRatio <= 3 ? '(met)' : '(not met)'));
   } finally {
     await browser.close();
   }
