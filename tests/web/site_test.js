@@ -468,6 +468,7 @@ async function checkPictures(browser, errors) {
     });
 
     await checkPictures(browser, errors);
+    await require('./audio_checks').run({ browser, check, url });
 
     await check('started again, a touch on "Sound Blaster" plays the music', async () => {
       await page.bringToFront();
