@@ -4,9 +4,9 @@
 //  - a frame: the page's main-thread time for a presented frame (the pointer moved, the
 //    program redraws it and the page shows it), against a plain page that puts one 360x480
 //    image on a canvas;
-//  - music: the page's main-thread time while the main menu waits with the music playing,
-//    against a blank page's over the same time; the part of it spent rendering the sound (the
-//    program's dm_web_audio) is given beside it.
+//  - music: the page's main-thread time (traced) while the main menu waits with the music
+//    playing, against a blank page's over the same time; the part of it spent rendering the
+//    sound (the program's dm_web_audio) is given beside it.
 // Reports only; it fails only when it cannot measure.
 //
 // usage: node bench.js URL
@@ -59,8 +59,29 @@ async function musicPlaying(page) {
   if ((await page.evaluate(() => window.diskmag.audioState())) !== 'running') throw new Error('the music is not playing');
 }
 
-// Main-thread seconds of the page over `seconds`, and the part of them in dm_web_audio.
-async function musicTask(page, session, seconds) {
+// Seconds of the page's main thread (its renderer's CrRendererMain) busy over `seconds`, from
+// a trace: the audio output's own thread, and any other, is left out.
+async function mainThreadSeconds(page, seconds) {
+  const categories = ['toplevel', 'disabled-by-default-devtools.timeline', '__metadata'];
+  await page.tracing.start({ categories });
+  await sleep(seconds * 1000);
+  const trace = JSON.parse(Buffer.from(await page.tracing.stop()).toString());
+  const events = trace.traceEvents || trace;
+  let pid = null, tid = null;
+  for (const e of events) {
+    if (e.name === 'TracingStartedInBrowser')
+      pid = e.args.data.frames.find((f) => f.isOutermostMainFrame).processId;
+  }
+  for (const e of events) if (e.name === 'thread_name' && e.pid === pid && e.args.name === 'CrRendererMain') tid = e.tid;
+  if (pid === null || tid === null) throw new Error('no main thread of the page in the trace');
+  let busy = 0;
+  for (const e of events) if (e.ph === 'X' && e.pid === pid && e.tid === tid && e.name === 'ThreadControllerImpl::RunTask') busy += e.dur;
+  return busy / 1e6;
+}
+
+// The main thread's seconds over `seconds` with the music playing, and the part of them in
+// dm_web_audio.
+async function musicTask(page, seconds) {
   await page.evaluate(() => {
     const render = window.Module._dm_web_audio;
     window.renderMs = 0;
@@ -71,9 +92,7 @@ async function musicTask(page, session, seconds) {
       return at;
     };
   });
-  const t0 = await taskSeconds(session);
-  await sleep(seconds * 1000);
-  const task = (await taskSeconds(session)) - t0;
+  const task = await mainThreadSeconds(page, seconds);
   const render = (await page.evaluate(() => window.renderMs)) / 1000;
   return { task, render };
 }
@@ -163,11 +182,9 @@ async function musicTask(page, session, seconds) {
     for (let round = 0; round < 2; ++round) {
       await page.goto(blankPage);
       await sleep(1000);
-      const b0 = await taskSeconds(session);
-      await sleep((MUSIC_SECONDS / 2) * 1000);
-      blankTask += (await taskSeconds(session)) - b0;
+      blankTask += await mainThreadSeconds(page, MUSIC_SECONDS / 2);
       await musicPlaying(page);
-      const m = await musicTask(page, session, MUSIC_SECONDS / 2);
+      const m = await musicTask(page, MUSIC_SECONDS / 2);
       musicTotal += m.task;
       renderTotal += m.render;
     }
