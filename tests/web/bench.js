@@ -3,7 +3,10 @@
 //  - idle: the page's CPU while the main menu waits, against a blank page;
 //  - a frame: the page's main-thread time for a presented frame (the pointer moved, the
 //    program redraws it and the page shows it), against a plain page that puts one 360x480
-//    image on a canvas.
+//    image on a canvas;
+//  - music: the page's main-thread time (traced) while the main menu waits with the music
+//    playing, against a blank page's over the same time; the part of it spent rendering the
+//    sound (the program's dm_web_audio) is given beside it.
 // Reports only; it fails only when it cannot measure.
 //
 // usage: node bench.js URL
@@ -12,7 +15,7 @@ const puppeteer = require('puppeteer-core');
 
 const url = process.argv[2];
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-const IDLE_SECONDS = 6, FRAMES = 200;
+const IDLE_SECONDS = 6, FRAMES = 200, MUSIC_SECONDS = 10;
 
 // CPU seconds of the whole browser (every process) and of its renderers.
 async function cpu(cdp) {
@@ -36,6 +39,62 @@ async function idleShare(cdp, seconds) {
   await sleep(seconds * 1000);
   const b = await cpu(cdp), dt = Number(process.hrtime.bigint() - t0) / 1e9;
   return { all: (100 * (b.all - a.all)) / dt, renderer: (100 * (b.renderer - a.renderer)) / dt };
+}
+
+// The magazine started with the music ("Sound Blaster" pressed on the first menu), at its main
+// menu waiting for the reader, the sound running and audible.
+async function musicPlaying(page) {
+  await page.goto(url);
+  await page.waitForFunction(() => window.diskmag.shown && window.diskmag.shown.w === 360 && window.diskmag.waitingForInput, { timeout: 30000 });
+  const r = await page.evaluate(() => {
+    const b = document.getElementById('screen').getBoundingClientRect();
+    return { x: b.left, y: b.top, w: b.width, h: b.height };
+  });
+  await page.mouse.click(r.x + (150 * r.w) / 360, r.y + (222 * r.h) / 480);
+  await page.waitForFunction(() => window.diskmag.audioPeak > 0, { timeout: 20000, polling: 100 });
+  await sleep(1500);
+  await page.keyboard.press(' '); // the title picture ends
+  await page.waitForFunction(() => window.diskmag.waitingForInput, { timeout: 30000 });
+  await sleep(1000);
+  if ((await page.evaluate(() => window.diskmag.audioState())) !== 'running') throw new Error('the music is not playing');
+}
+
+// Seconds of the page's main thread (its renderer's CrRendererMain) busy over `seconds`, from
+// a trace: the audio output's own thread, and any other, is left out.
+async function mainThreadSeconds(page, seconds) {
+  const categories = ['toplevel', 'disabled-by-default-devtools.timeline', '__metadata'];
+  await page.tracing.start({ categories });
+  await sleep(seconds * 1000);
+  const trace = JSON.parse(Buffer.from(await page.tracing.stop()).toString());
+  const events = trace.traceEvents || trace;
+  let pid = null, tid = null;
+  for (const e of events) {
+    if (e.name === 'TracingStartedInBrowser')
+      pid = e.args.data.frames.find((f) => f.isOutermostMainFrame).processId;
+  }
+  for (const e of events) if (e.name === 'thread_name' && e.pid === pid && e.args.name === 'CrRendererMain') tid = e.tid;
+  if (pid === null || tid === null) throw new Error('no main thread of the page in the trace');
+  let busy = 0;
+  for (const e of events) if (e.ph === 'X' && e.pid === pid && e.tid === tid && e.name === 'ThreadControllerImpl::RunTask') busy += e.dur;
+  return busy / 1e6;
+}
+
+// The main thread's seconds over `seconds` with the music playing, and the part of them in
+// dm_web_audio.
+async function musicTask(page, seconds) {
+  await page.evaluate(() => {
+    const render = window.Module._dm_web_audio;
+    window.renderMs = 0;
+    window.Module._dm_web_audio = function () {
+      const t = performance.now();
+      const at = render.apply(null, arguments);
+      window.renderMs += performance.now() - t;
+      return at;
+    };
+  });
+  const task = await mainThreadSeconds(page, seconds);
+  const render = (await page.evaluate(() => window.renderMs)) / 1000;
+  return { task, render };
 }
 
 (async () => {
@@ -117,6 +176,24 @@ async function idleShare(cdp, seconds) {
       `(${frames} frames; ${(run.showing / frames).toFixed(3)} ms of it putting the frame on the canvas, the rest the ` +
       `program's own work and its waits), a plain canvas ${perPlain.toFixed(3)} ms; ` +
       `ratio ${(perOurs / perPlain).toFixed(2)}`);
+
+    // Music, in turns as the idle figures are.
+    let blankTask = 0, musicTotal = 0, renderTotal = 0;
+    for (let round = 0; round < 2; ++round) {
+      await page.goto(blankPage);
+      await sleep(1000);
+      blankTask += await mainThreadSeconds(page, MUSIC_SECONDS / 2);
+      await musicPlaying(page);
+      const m = await musicTask(page, MUSIC_SECONDS / 2);
+      musicTotal += m.task;
+      renderTotal += m.render;
+    }
+    const musicRatio = musicTotal / Math.max(blankTask, 1e-4);
+    console.log(`music: over ${MUSIC_SECONDS} s the main menu waiting with the music playing takes ` +
+      `${(1000 * musicTotal).toFixed(1)} ms of main-thread time (${(1000 * renderTotal).toFixed(1)} ms of it rendering ` +
+      `the sound, ${((100 * renderTotal) / MUSIC_SECONDS).toFixed(2)}% of a core), a blank page ${(1000 * blankTask).toFixed(1)} ms; ` +
+      `ratio ${musicRatio.toFixed(2)} (rendering alone ${(renderTotal / Math.max(blankTask, 1e-4)).toFixed(2)}); goal at most 3 ` +
+      (musicRatio <= 3 ? '(met)' : '(not met)'));
   } finally {
     await browser.close();
   }

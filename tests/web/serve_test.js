@@ -28,7 +28,7 @@ function get(name, acceptEncoding) {
 }
 
 // Requests, the file each must answer with, and whether it comes gzip-coded.
-const TYPES = { 'index.html': 'text/html', 'page.js': 'text/javascript', 'page.css': 'text/css', 'diskmag-web.js': 'text/javascript', 'diskmag-web.wasm': 'application/wasm' };
+const TYPES = { 'index.html': 'text/html', 'page.js': 'text/javascript', 'page.css': 'text/css', 'audio-worklet.js': 'text/javascript', 'diskmag-web.js': 'text/javascript', 'diskmag-web.wasm': 'application/wasm' };
 const CASES = [];
 for (const file of Object.keys(TYPES)) {
   CASES.push({ request: file, file, accept: 'gzip, deflate, br', gzip: true });

@@ -20,7 +20,7 @@
   let waitTimer = 0;
   let eventPending = false;
   let running = false;
-  let audio = null; // { context, node } once a gesture allowed sound
+  let audio = null; // once a gesture allowed sound: its context and output (none without AudioWorklet)
   let soundWanted = false;
   let keyboardLocked = false; // full screen holds the whole keyboard (Ctrl+C is then the break)
 
@@ -100,14 +100,24 @@
     idlePolls: 0,
     waitingForInput: false, // the program waits for input and nothing else
     audioPeak: 0, // the loudest sample of the latest block the page played
-    audioState() { return audio ? audio.context.state : 'none'; },
+    audioState() { return audio && audio.node ? audio.context.state : 'none'; },
 
-    // Sound runs only while there is something to hear.
+    // Sound runs only while there is something to hear. Stopped, the output drops what it had
+    // queued; started, it gets fresh blocks at once.
     sound(wanted) {
       soundWanted = !!wanted;
-      if (!audio) return;
-      if (soundWanted) audio.context.resume();
-      else audio.context.suspend();
+      if (!audio || !audio.node) return;
+      ++audio.gen;
+      audio.ahead = 0;
+      audio.playing = false;
+      audio.node.port.postMessage({ flush: true });
+      if (soundWanted) {
+        feedAudio(null);
+        audio.context.resume();
+      } else {
+        audio.context.suspend();
+        dm.audioPeak = 0;
+      }
     },
 
     // The closing lines as a terminal shows them: `coloured` is `text` with the terminal's
@@ -152,38 +162,80 @@
     }
   }
 
+  // The sound plays on the browser's audio thread (audio-worklet.js) from blocks the page
+  // renders with the program's own code: AUDIO_BLOCK samples a block, and AUDIO_AHEAD blocks
+  // queued there beyond the one playing. The output asks for the next block as it starts one,
+  // so the page wakes once a block (about 93 ms at 44.1 kHz) and has a block's time to answer;
+  // what the program changes (volume, mute, the music's end) is heard one to two blocks later.
+  const AUDIO_BLOCK = 4096, AUDIO_AHEAD = 1;
+
+  // The next block of sound, in `spare` when there is one of the right size; its loudest sample.
+  function renderBlock(spare) {
+    const out = spare && spare.length === AUDIO_BLOCK ? spare : new Float32Array(AUDIO_BLOCK);
+    const at = Module._dm_web_audio(AUDIO_BLOCK, audio.context.sampleRate) >> 1;
+    const samples = Module.HEAP16;
+    let peak = 0;
+    for (let i = 0; i < AUDIO_BLOCK; ++i) {
+      const v = samples[at + i];
+      out[i] = v / 32768;
+      if (v > peak) peak = v;
+      else if (-v > peak) peak = -v;
+    }
+    return { samples: out, peak: peak };
+  }
+
+  // Keeps the output's queue full; a block is posted only while the program runs.
+  function feedAudio(spare) {
+    while (running && audio.ahead < AUDIO_AHEAD + (audio.playing ? 0 : 1)) {
+      const block = renderBlock(spare);
+      spare = null;
+      block.gen = audio.gen;
+      audio.node.port.postMessage(block, [block.samples.buffer]);
+      ++audio.ahead;
+    }
+  }
+
+  // The output started a block (or says so from before a flush, when only its buffer counts).
+  function onAudioReport(e) {
+    const m = e.data;
+    if (m.gen !== audio.gen) return;
+    --audio.ahead;
+    audio.playing = true;
+    dm.audioPeak = m.peak; // the block the reader hears now
+    feedAudio(m.spare);
+  }
+
   // Browsers start sound only after a gesture: the first key or press does it, and the
-  // program never waits for it.
+  // program never waits for it. Without AudioWorklet (a very old browser) the page is silent.
   function startAudio() {
     if (audio) return;
     const Context = window.AudioContext || window.webkitAudioContext;
-    if (!Context) return;
-    try {
-      const context = new Context();
-      const node = context.createScriptProcessor(2048, 0, 1);
-      node.onaudioprocess = function (e) {
-        const out = e.outputBuffer.getChannelData(0);
-        if (!running) {
-          out.fill(0);
-          return;
-        }
-        const at = Module._dm_web_audio(out.length, context.sampleRate) >> 1;
-        const samples = Module.HEAP16;
-        let peak = 0;
-        for (let i = 0; i < out.length; ++i) {
-          const v = samples[at + i];
-          out[i] = v / 32768;
-          if (v > peak) peak = v;
-          else if (-v > peak) peak = -v;
-        }
-        dm.audioPeak = peak;
-      };
-      node.connect(context.destination);
-      audio = { context: context, node: node };
-      dm.sound(soundWanted);
-    } catch (e) {
-      audio = null;
+    if (!Context || !window.AudioWorkletNode) {
+      audio = { context: null };
+      return;
     }
+    let context = null;
+    try {
+      context = new Context();
+      if (!context.audioWorklet) throw new Error('no AudioWorklet');
+    } catch (e) {
+      if (context) context.close();
+      audio = { context: null };
+      return;
+    }
+    // The context exists from the gesture on; the output joins it once its code is loaded.
+    const started = { context: context, node: null, ahead: 0, playing: false, gen: 0 };
+    audio = started;
+    context.audioWorklet.addModule('audio-worklet.js').then(function () {
+      const node = new AudioWorkletNode(context, 'diskmag-output', { numberOfInputs: 0, outputChannelCount: [1] });
+      node.port.onmessage = onAudioReport;
+      node.connect(context.destination);
+      started.node = node;
+      dm.sound(soundWanted);
+    }).catch(function () {
+      context.close();
+      audio = { context: null };
+    });
   }
 
   // The program places the frame at 4:3 in the area the page leaves it (layout() below).
