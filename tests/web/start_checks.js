@@ -84,7 +84,7 @@ async function run({ browser, check, url, workDir, runNative, expectScreen, wait
       assert(after.length > 0 && !after[after.length - 1].card, 'the card goes once the program runs');
       const text = await page.evaluate(() => document.getElementById('start').textContent);
       assert.match(text, /VOK 93-10/);
-      assert.match(text, /Loading 1\.\d MB/);
+      assert.match(text, /Loading 1\.\d\sMB/);
       console.log(`# start card: the bar rose ${rises} times in ${before[before.length - 1].ms.toFixed(0)} ms before the first frame`);
     } finally {
       await context.close();

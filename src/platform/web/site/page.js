@@ -427,6 +427,10 @@
       place(pad, 0, picture + barHeight, w, Math.min(h - picture - barHeight, PAD_ROWS * PAD_ROW_PX));
     }
     place(stage, 0, 0, area.w, area.h);
+    // The start card stands in the middle of the picture's area, clear of the keys.
+    const card = document.getElementById('start');
+    card.style.left = area.w / 2 + 'px';
+    card.style.top = area.h / 2 + 'px';
     return area;
   }
 
@@ -463,7 +467,7 @@
   const background = {};
 
   function megabytes(n) {
-    return (n / 1e6).toFixed(n < 1e6 ? 2 : 1) + ' MB';
+    return (n / 1e6).toFixed(n < 1e6 ? 2 : 1) + '\u00a0MB'; // a figure and its unit stay on one line
   }
   function plainSize(names) {
     return names.reduce(function (sum, n) { return sum + (SIZES[n] || 0); }, 0);
@@ -473,8 +477,8 @@
     document.getElementById('start-name').textContent = ISSUE.magazine + ' ' + ISSUE.number +
       (ISSUE.date ? ' \u00b7 ' + ISSUE.date : '');
     const first = plainSize(START_FILES), later = plainSize(BACKGROUND_FILES);
-    startSize.textContent = 'Loading ' + megabytes(first + later) +
-      (later ? ' (the screen shots\u2019 ' + megabytes(later) + ' follow while you read)' : '');
+    startSize.textContent = 'Loading ' + megabytes(first) +
+      (later ? '; the screen shots\u2019 ' + megabytes(later) + ' follow while you read' : '');
     startProgress.max = first || 1;
     startCard.hidden = false;
   }
