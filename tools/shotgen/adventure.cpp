@@ -813,6 +813,22 @@ void PaintLatticeGirders(Image& img, Palette& pal) {
         img.HLine(200, 319, ty + 19, fog.At(0.2));
         img.HLine(200, 319, ty - 15, fog.At(0.25));
     }
+    // The renderer's grain: its colour reduction dithers by noise, not by a pattern, so every
+    // surface of fog and iron crawls with speckle a shade or two either side of its tone.
+    {
+        Rng grain(4127);
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 320; ++x) {
+                const uint8_t p = img.At(x, y);
+                for (const Ramp* r : {&fog, &rust}) {
+                    if (p < r->base || p >= r->base + r->count) continue;
+                    const double n = grain.Unit() + grain.Unit() - 1.0; // -1..1, peaked at 0
+                    const int step = static_cast<int>(std::lround(n * (r == &fog ? 4.0 : 3.0)));
+                    img.Set(x, y,
+                            static_cast<uint8_t>(std::clamp(p + step, r->base, r->base + r->count - 1)));
+                }
+            }
+    }
     // Rain in fine slanting streaks.
     Rng rng(1310);
     for (int i = 0; i < 260; ++i) {
