@@ -14,6 +14,216 @@ namespace {
 
 constexpr double kPi = 3.14159265358979;
 
+// The asylum's own hand: everything shaded as a steel engraving, with parallel hatching that
+// thickens into cross-hatching in the shadows, over a tint of the surface's colour.
+uint8_t Engraved(const Ramp& tint, uint8_t ink, double t, int x, int y, bool vertical) {
+    const double d = 1.0 - std::clamp(t, 0.0, 1.0);
+    const int phase = (vertical ? x : y) % 3;
+    if (d > 0.2 && phase == 0) return ink;
+    if (d > 0.5 && phase == 1) return ink;
+    if (d > 0.72 && (x + y) % 3 == 0) return ink;
+    return tint.At(0.1 + 0.9 * std::clamp(t + 0.2, 0.0, 1.0));
+}
+
+struct FennickSitter {
+    int look; // 0 the young patient with wild hair, 1 the fez and spectacles, 2 the Colonel
+    uint8_t accent;
+};
+
+// An engraved cameo in an oval brass mount on green baize.
+void FennickPortrait(Image& img, int x0, int y0, int w, int h, const FennickSitter& s, const Ramp& sepia,
+                     const Ramp& baize, const Ramp& brass, uint8_t ink) {
+    Image f(w, h);
+    f.FillRect(0, 0, w, h, [&](int x, int y) { return baize.Dither(0.45 - 0.3 * y / h, x, y); });
+    const double cx = w / 2.0 - 0.5, cy = h / 2.0;
+    const double ox = w / 2.0 - 2.0, oy = h / 2.0 - 1.5;
+    auto oval = [&](double x, double y, double grow) {
+        const double ex = (x - cx) / (ox + grow), ey = (y - cy) / (oy + grow);
+        return ex * ex + ey * ey <= 1.0;
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (oval(x, y, 1.2) && !oval(x, y, 0.0))
+                f.Set(x, y, brass.At(x + y < w ? 0.9 : 0.35));
+            else if (oval(x, y, 0.0))
+                f.Set(x, y, Engraved(sepia, ink, 0.5 - 0.25 * (x - cx) / ox, x, y, false));
+        }
+    const double hx = cx + 0.5, hy = cy - 2.0; // the head
+    const double rw = s.look == 2 ? 6.5 : 5.5, rh = 7.5;
+    auto tone = [&](double ex, double ey) {
+        const double nz = std::sqrt(std::max(0.0, 1.0 - ex * ex - ey * ey));
+        return std::clamp(0.55 - 0.7 * ex - 0.3 * ey + 0.5 * nz, 0.0, 1.0);
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (!oval(x, y, 0.0)) continue;
+            // Coat and collar: dark, cut by vertical hatching.
+            const double bx = (x - hx) / 13.0, by = (y - (h + 3.0)) / 13.0;
+            if (bx * bx + by * by <= 1.0) {
+                f.Set(x, y, Engraved(sepia, ink, 0.12 - 0.3 * bx, x, y, true));
+                if (std::abs(x - hx) < 2.5 && y > hy + rh - 1 && y < hy + rh + 6)
+                    f.Set(x, y, s.look == 2 ? s.accent : sepia.At(1.0)); // the shirt front or tunic
+            }
+            const double ex = (x - hx) / rw, ey = (y - hy) / rh;
+            double jaw = ey > 0.3 ? 1.0 + 0.5 * (ey - 0.3) : 1.0;
+            if ((ex * jaw) * (ex * jaw) + ey * ey <= 1.0)
+                f.Set(x, y, Engraved(sepia, ink, tone(ex, ey), x, y, false));
+            if (std::abs(x - hx) < 2 && y >= hy + rh - 1 && y < hy + rh + 2)
+                f.Set(x, y, Engraved(sepia, ink, 0.3, x, y, false));
+        }
+    // The head's contour drawn with the burin, heavier on the shadow side.
+    for (int y = 1; y < h - 1; ++y)
+        for (int x = 1; x < w - 1; ++x) {
+            auto in = [&](int px, int py) {
+                const double ex = (px - hx) / rw, ey = (py - hy) / rh;
+                const double jaw = ey > 0.3 ? 1.0 + 0.5 * (ey - 0.3) : 1.0;
+                return (ex * jaw) * (ex * jaw) + ey * ey <= 1.0;
+            };
+            if (in(x, y) && (!in(x + 1, y) || !in(x, y + 1) || (!in(x - 1, y) && y % 2 == 0)))
+                f.Set(x, y, ink);
+        }
+    const int ix = static_cast<int>(std::lround(hx)), iy = static_cast<int>(std::lround(hy));
+    // Eyes, brows, nose and mouth as engraver's strokes.
+    for (const int side : {-1, 1}) {
+        f.HLine(ix + side * 3 - 1, ix + side * 3, iy, ink);
+        f.Set(ix + side * 3 + (side > 0 ? 1 : -1), iy - 2, ink);
+        f.HLine(ix + side * 3 - 1, ix + side * 3 + 1, iy - 2, ink);
+    }
+    f.VLine(ix + 1, iy + 1, iy + 3, ink);
+    f.Set(ix, iy + 4, ink);
+    f.HLine(ix - 1, ix + 2, iy + 5 + (s.look == 0 ? 0 : 1), ink);
+    if (s.look == 0) {
+        // Ambrose: a dark shock of hair standing up in tufts, sidelocks, and a loose cravat.
+        for (int y = iy - 12; y <= iy - 3; ++y)
+            for (int x = ix - 7; x <= ix + 7; ++x) {
+                const double ex = (x - ix) / 7.0, ey = (y - (iy - 5)) / 7.0;
+                const bool tuft = y < iy - 8 && (x + 20) % 3 == 1 && y >= iy - 12 + std::abs(x - ix) / 2;
+                if ((ex * ex + ey * ey <= 1.0 && y > iy - 9) || tuft)
+                    f.Set(x, y, (x + y) % 4 == 0 ? sepia.At(0.55) : ink);
+            }
+        f.VLine(ix - 6, iy - 3, iy + 3, ink);
+        f.VLine(ix + 6, iy - 3, iy + 2, ink);
+        f.FillPolygon({{ix - 3, iy + 9}, {ix + 3, iy + 9}, {ix + 1, iy + 13}, {ix - 1, iy + 13}}, s.accent);
+    } else if (s.look == 1) {
+        // The fez with its tassel, round spectacles and a pointed beard.
+        f.FillPolygon({{ix - 5, iy - 4}, {ix + 5, iy - 4}, {ix + 4, iy - 11}, {ix - 4, iy - 11}}, s.accent);
+        for (int y = iy - 11; y <= iy - 4; ++y)
+            for (int x = ix + 1; x <= ix + 5; ++x)
+                if (x % 2 == 0) f.Set(x, y, ink);
+        f.HLine(ix - 4, ix + 4, iy - 11, ink);
+        f.Line(ix, iy - 11, ix - 5, iy - 7, ink);
+        f.Set(ix - 5, iy - 6, brass.At(0.8));
+        for (const int side : {-1, 1})
+            f.Ellipse(ix + side * 3, iy, 2, 1, ink);
+        f.FillPolygon({{ix - 3, iy + 6}, {ix + 4, iy + 6}, {ix + 1, iy + 11}}, ink);
+        f.Line(ix - 1, iy + 7, ix + 1, iy + 10, sepia.At(0.6));
+    } else {
+        // The Colonel: bald and shining, great mutton-chop whiskers and a waxed moustache.
+        f.Set(ix - 3, iy - 6, sepia.At(1.0));
+        f.Set(ix - 2, iy - 6, sepia.At(1.0));
+        for (const int side : {-1, 1}) {
+            f.FillPolygon({{ix + side * 6, iy - 2},
+                           {ix + side * 8, iy + 2},
+                           {ix + side * 6, iy + 7},
+                           {ix + side * 3, iy + 4}},
+                          sepia.At(0.85));
+            for (int y = iy - 1; y < iy + 7; y += 2)
+                f.HLine(ix + side * 5, ix + side * 7, y, ink);
+            f.Line(ix, iy + 4, ix + side * 6, iy + 3, ink);
+            f.Set(ix + side * 7, iy + 2, ink);
+        }
+        f.HLine(ix - 2, ix + 2, iy + 5, sepia.At(1.0));
+        // Epaulettes in the regiment's colour.
+        f.FillEllipse(ix - 9, iy + 12, 3, 1, brass.At(0.8));
+        f.FillEllipse(ix + 9, iy + 12, 3, 1, brass.At(0.5));
+    }
+    img.Blit(f, 0, 0, w, h, x0, y0);
+}
+
+// The automaton orderly: a riveted brass boiler of a body with a clock dial on its chest, a
+// stove-pipe head with a grille and glowing lenses, jointed tin limbs and its winding key.
+void FennickAutomaton(Image& img, int ax, int ay, const Ramp& tin, const Ramp& brass, const Ramp& walnut,
+                      uint8_t ink, uint8_t eye, uint8_t card, uint8_t shadow) {
+    auto cylinder = [&](int x, int y, int w, int h, const Ramp& r, double lift) {
+        img.FillRect(x - 1, y - 1, w + 2, h + 2, ink);
+        img.FillRect(x, y, w, h, [&](int px, int py) {
+            const double u = (px - x + 0.5) / w * 2.0 - 1.0;
+            const double t = std::sqrt(std::max(0.0, 1.0 - u * u)) * 0.8 - 0.35 * u + lift;
+            return Engraved(r, ink, t, px, py, true);
+        });
+    };
+    img.FillEllipse(ax, ay + 1, 18, 4, shadow);
+    // Legs: thin jointed rods with round knees and spatted feet.
+    for (const int side : {-1, 1}) {
+        const int lx = ax + side * 6;
+        cylinder(lx - 1, ay - 24, 3, 11, tin, 0.1);
+        cylinder(lx - 1 + side, ay - 12, 3, 10, tin, 0.0);
+        img.FillEllipse(lx, ay - 13, 2, 2, ink);
+        img.FillEllipse(lx, ay - 13, 1, 1, brass.At(0.9));
+        img.FillRect(lx - 4 + side, ay - 2, 8, 3, ink);
+        img.HLine(lx - 3 + side, lx + 3 + side, ay - 1, walnut.At(0.6));
+    }
+    // The body: a boiler wider at the belly, banded, riveted.
+    img.FillEllipse(ax, ay - 42, 16, 20, ink);
+    img.FillEllipse(ax, ay - 42, 15, 19, [&](int px, int py) {
+        const double ex = (px - ax) / 15.0, ey = (py - (ay - 42)) / 19.0;
+        const double nz = std::sqrt(std::max(0.0, 1.0 - ex * ex - ey * ey));
+        return Engraved(brass, ink, 0.2 - 0.55 * ex - 0.25 * ey + 0.65 * nz, px, py, true);
+    });
+    for (const int band : {-55, -30}) {
+        img.HLine(ax - 14, ax + 14, ay + band, ink);
+        for (int x = ax - 12; x <= ax + 12; x += 4)
+            img.Set(x, ay + band - 1, tin.At(1.0));
+    }
+    // The clock dial on the chest: hands at ten to two.
+    img.FillEllipse(ax - 1, ay - 43, 7, 7, ink);
+    img.FillEllipse(ax - 1, ay - 43, 6, 6,
+                    [&](int px, int py) { return tin.At(0.95 - 0.03 * (px - ax + py - ay + 43)); });
+    for (int i = 0; i < 12; ++i) {
+        const double a = i * kPi / 6.0;
+        img.Set(ax - 1 + static_cast<int>(std::lround(5 * std::sin(a))),
+                ay - 43 - static_cast<int>(std::lround(5 * std::cos(a))), ink);
+    }
+    img.Line(ax - 1, ay - 43, ax - 4, ay - 45, ink);
+    img.Line(ax - 1, ay - 43, ax + 2, ay - 47, ink);
+    // Arms: ball-jointed, the right one holding the punched card up.
+    img.FillEllipse(ax - 15, ay - 53, 3, 3, ink);
+    img.FillEllipse(ax - 15, ay - 53, 2, 2, brass.At(0.8));
+    img.ThickLine(ax - 16, ay - 51, ax - 20, ay - 38, 4, ink);
+    img.ThickLine(ax - 16, ay - 51, ax - 20, ay - 38, 2, tin.At(0.6));
+    img.ThickLine(ax - 20, ay - 38, ax - 17, ay - 27, 4, ink);
+    img.ThickLine(ax - 20, ay - 38, ax - 17, ay - 27, 2, tin.At(0.45));
+    img.FillEllipse(ax + 15, ay - 53, 3, 3, ink);
+    img.FillEllipse(ax + 15, ay - 53, 2, 2, brass.At(0.6));
+    img.ThickLine(ax + 16, ay - 54, ax + 23, ay - 62, 4, ink);
+    img.ThickLine(ax + 16, ay - 54, ax + 23, ay - 62, 2, tin.At(0.5));
+    img.FillRect(ax + 20, ay - 73, 7, 9, ink);
+    img.FillRect(ax + 21, ay - 72, 5, 7, card);
+    for (int i = 0; i < 4; ++i)
+        img.Set(ax + 22 + (i % 2) * 2, ay - 71 + i * 2, ink);
+    // The neck collar and the stove-pipe head with its brim, grille and lenses.
+    cylinder(ax - 4, ay - 64, 9, 3, brass, 0.0);
+    cylinder(ax - 7, ay - 80, 15, 16, tin, 0.15);
+    img.FillRect(ax - 10, ay - 82, 21, 3, ink);
+    img.HLine(ax - 9, ax + 9, ay - 81, brass.At(0.8));
+    img.FillRect(ax - 6, ay - 88, 13, 6, ink);
+    img.FillRect(ax - 5, ay - 87, 11, 5,
+                 [&](int px, int py) { return Engraved(tin, ink, 0.6 - 0.1 * (px - ax), px, py, true); });
+    for (const int side : {-1, 1}) {
+        img.FillEllipse(ax + side * 3, ay - 75, 2, 2, ink);
+        img.Set(ax + side * 3, ay - 75, eye);
+        img.Set(ax + side * 3 - 1, ay - 76, eye);
+    }
+    for (int x = ax - 4; x <= ax + 4; x += 2)
+        img.VLine(x, ay - 70, ay - 67, ink);
+    // The winding key in its back.
+    img.ThickLine(ax - 15, ay - 40, ax - 22, ay - 40, 2, brass.At(0.7));
+    img.FillEllipse(ax - 25, ay - 43, 2, 3, ink);
+    img.FillEllipse(ax - 25, ay - 37, 2, 3, ink);
+    img.Set(ax - 25, ay - 43, brass.At(0.9));
+    img.Set(ax - 25, ay - 37, brass.At(0.9));
+}
+
 // A tapered lighthouse tower with red bands, gallery and lantern, base centre at (x, y).
 void Lighthouse(Image& img, int x, int y, int h, const Ramp& white, const Ramp& red, uint8_t dark,
                 uint8_t glass) {
@@ -304,7 +514,6 @@ void PaintFennickCorridor(Image& img, Palette& pal) {
     const Ramp brass = pal.AddStops({{60, 40, 10}, {180, 140, 50}, {255, 230, 140}}, 10);
     const Ramp flame = pal.AddRamp({200, 120, 30}, {255, 255, 200}, 6);
     const Ramp wood = pal.AddRamp({40, 22, 12}, {110, 70, 40}, 8);
-    const Ramp skin = pal.AddRamp({120, 70, 50}, {240, 200, 170}, 8);
     const Ramp ui = pal.AddStops({{20, 16, 10}, {80, 60, 36}, {170, 140, 90}}, 10);
     const uint8_t outline = pal.Add({12, 10, 8});
     const uint8_t white = pal.Add({250, 246, 230});
@@ -392,61 +601,20 @@ void PaintFennickCorridor(Image& img, Palette& pal) {
         img.FillEllipse(p.x, p.y, 2 * s, 3 * s, flame.At(0.3));
         img.FillEllipse(p.x, p.y + s, s, 2 * s, flame.At(1.0));
     }
-    // The automaton orderly: a tin body with walnut panels, a domed head, a key in its back.
-    const int ax = 200, ay = 124;
-    img.FillEllipse(ax, ay + 1, 16, 4, floorA.At(0.05));
-    img.FillRect(ax - 8, ay - 20, 5, 20, outline);
-    img.FillRect(ax + 3, ay - 20, 5, 20, outline);
-    img.FillRect(ax - 7, ay - 19, 3, 18, tin.At(0.6));
-    img.FillRect(ax + 4, ay - 19, 3, 18, tin.At(0.4));
-    img.FillRect(ax - 13, ay - 56, 27, 38, outline);
-    img.FillRect(ax - 12, ay - 55, 25, 36, [&](int x, int y) {
-        return tin.Dither(0.95 - 0.05 * (x - ax + 12) - 0.005 * (y - ay), x, y);
-    });
-    img.FillRect(ax - 8, ay - 50, 17, 22, [&](int x, int y) {
-        return walnut.Dither(0.8 - 0.04 * (x - ax + 8) + 0.15 * std::sin(y * 1.7 + x * 0.3), x, y);
-    });
-    for (int i = 0; i < 3; ++i)
-        img.FillEllipse(ax, ay - 45 + i * 7, 1, 1, brass.At(1.0));
-    img.ThickLine(ax - 13, ay - 52, ax - 22, ay - 34, 4, outline); // arms
-    img.ThickLine(ax - 13, ay - 52, ax - 22, ay - 34, 2, tin.At(0.7));
-    img.ThickLine(ax + 13, ay - 52, ax + 24, ay - 62, 4, outline);
-    img.ThickLine(ax + 13, ay - 52, ax + 24, ay - 62, 2, tin.At(0.5));
-    img.FillRect(ax + 22, ay - 70, 6, 8, white); // a card held up
-    img.FillEllipse(ax, ay - 63, 9, 8, outline);
-    img.FillEllipse(ax, ay - 63, 8, 7, [&](int x, int y) {
-        return tin.Dither(1.0 - 0.06 * (x - ax + 6) - 0.04 * (y - ay + 68), x, y);
-    });
-    img.FillEllipse(ax - 3, ay - 63, 2, 2, eye);
-    img.FillEllipse(ax + 3, ay - 63, 2, 2, eye);
-    img.HLine(ax - 3, ax + 3, ay - 58, outline);
-    img.ThickLine(ax - 13, ay - 40, ax - 20, ay - 40, 2, brass.At(0.7)); // the winding key
-    img.FillRect(ax - 24, ay - 44, 4, 9, brass.At(0.8));
+    FennickAutomaton(img, 200, 124, tin, brass, walnut, outline, eye, white, floorA.At(0.05));
 
     // The interface: sentence line, three portraits, six verbs, the inventory.
     img.FillRect(0, vh, 320, 200 - vh, ui.At(0.1));
     img.HLine(0, 319, vh, ui.At(0.9));
     DrawCentredText(img, 160, vh + 3, "Use punched card on automaton", white);
     DrawText(img, 6, vh + 52, "Ambrose", verbLit);
-    struct Madman {
-        uint8_t hair;
-        int look;
-    };
-    const Madman madmen[] = {{wood.At(0.3), 0}, {red, 1}, {white, 2}};
+    const Ramp sepia = pal.AddStops({{70, 44, 22}, {170, 130, 84}, {246, 228, 188}}, 6);
+    const uint8_t ink = pal.Add({34, 20, 12});
+    const FennickSitter madmen[] = {{0, red}, {1, red}, {2, red}};
     for (int i = 0; i < 3; ++i) {
         const int px = 4 + i * 34, py = vh + 14;
         Panel(img, px, py, 30, 34, {ui.At(0.3), ui.At(0.8), ui.At(0.0)}, i != 0);
-        img.FillEllipse(px + 15, py + 16, 8, 10, outline);
-        img.FillEllipse(px + 15, py + 16, 7, 9,
-                        [&](int x, int y) { return skin.Dither(0.9 - 0.06 * (x - px - 9), x, y); });
-        img.FillEllipse(px + 15, py + 8, 8, 4, madmen[i].hair);
-        img.Set(px + 12, py + 15, outline);
-        img.Set(px + 18, py + 15, outline);
-        if (madmen[i].look == 2) // the Colonel's moustache
-            img.HLine(px + 10, px + 20, py + 20, white);
-        else
-            img.HLine(px + 13, px + 17, py + 21, skin.At(0.2));
-        img.FillRect(px + 5, py + 27, 21, 6, madmen[i].look == 2 ? red : tiles.At(0.4));
+        FennickPortrait(img, px + 1, py + 1, 28, 32, madmen[i], sepia, tiles, brass, ink);
         if (i == 0) img.FrameRect(px - 1, py - 1, 32, 36, verbLit);
     }
     const char* verbs[] = {"Look at", "Pick up", "Use", "Talk to", "Give", "Wind up"};
@@ -644,6 +812,22 @@ void PaintLatticeGirders(Image& img, Palette& pal) {
         img.Line(tx + 27, ty - 3, tx + 32, ty - 14, fog.At(0.2));
         img.HLine(200, 319, ty + 19, fog.At(0.2));
         img.HLine(200, 319, ty - 15, fog.At(0.25));
+    }
+    // The renderer's grain: its colour reduction dithers by noise, not by a pattern, so every
+    // surface of fog and iron crawls with speckle a shade or two either side of its tone.
+    {
+        Rng grain(4127);
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 320; ++x) {
+                const uint8_t p = img.At(x, y);
+                for (const Ramp* r : {&fog, &rust}) {
+                    if (p < r->base || p >= r->base + r->count) continue;
+                    const double n = grain.Unit() + grain.Unit() - 1.0; // -1..1, peaked at 0
+                    const int step = static_cast<int>(std::lround(n * (r == &fog ? 4.0 : 3.0)));
+                    img.Set(x, y,
+                            static_cast<uint8_t>(std::clamp(p + step, r->base, r->base + r->count - 1)));
+                }
+            }
     }
     // Rain in fine slanting streaks.
     Rng rng(1310);

@@ -1,7 +1,9 @@
 // Shooting and fighting: Neon Fist II (the rainy street, the elevated railway) and Bladewind Arena
 // (the torchlit pit, the choice of gladiators).
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "font.h"
 #include "kit.h"
@@ -21,6 +23,197 @@ void NeonSign(Image& img, int x, int y, std::string_view text, uint8_t tube, uin
             DrawText(img, x + 3 + ox, y + 3 + oy, text, halo, scale);
     DrawText(img, x + 3, y + 3, text, tube, scale);
     img.FrameRect(x, y, w, h, halo);
+}
+
+// The arena's fighters are traced from filmed sword-fighters: each limb a tapered, shaded
+// capsule between joints placed as a real body stands, the light from the torches on the left.
+struct Capsule {
+    Point a;
+    Point b;
+    double ra; // radius at a
+    double rb; // radius at b
+};
+
+void ShadedCapsule(Image& img, const Capsule& c, const Ramp& ramp, uint8_t outline, double lift = 0.0) {
+    const double dx = c.b.x - c.a.x, dy = c.b.y - c.a.y;
+    const double len2 = std::max(1.0, dx * dx + dy * dy);
+    const double len = std::sqrt(len2);
+    const double r = std::max(c.ra, c.rb) + 1.5;
+    const int x0 = static_cast<int>(std::min(c.a.x, c.b.x) - r),
+              x1 = static_cast<int>(std::max(c.a.x, c.b.x) + r);
+    const int y0 = static_cast<int>(std::min(c.a.y, c.b.y) - r),
+              y1 = static_cast<int>(std::max(c.a.y, c.b.y) + r);
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const double t = std::clamp(((x - c.a.x) * dx + (y - c.a.y) * dy) / len2, 0.0, 1.0);
+            const double px = c.a.x + dx * t, py = c.a.y + dy * t;
+            const double rad = c.ra + (c.rb - c.ra) * t;
+            const double d = std::hypot(x - px, y - py);
+            if (d > rad + 1.0) continue;
+            if (d > rad) {
+                img.Set(x, y, outline);
+                continue;
+            }
+            // The side of the limb facing the light (the left) is lit; a roll of shade on the far side.
+            const double across = ((x - px) * -dy + (y - py) * dx) / len / std::max(rad, 0.5);
+            const double side = (x - px) / std::max(rad, 0.5);
+            const double level = 0.55 - 0.35 * side - 0.1 * std::abs(across) * std::abs(across) + lift;
+            img.Set(x, y, ramp.Dither(level, x, y));
+        }
+}
+
+struct Gladiator {
+    Point head, neck, chest, hip;
+    Point shoulderBack, elbowBack, handBack;
+    Point shoulderFront, elbowFront, handFront;
+    Point kneeBack, footBack, kneeFront, footFront;
+};
+
+struct GladiatorKit {
+    Ramp skin;
+    Ramp tunic;
+    Ramp leather;
+    Ramp metal;
+    uint8_t outline;
+    uint8_t hair;
+    bool helmet;
+};
+
+void DrawGladiator(Image& img, const Gladiator& g, const GladiatorKit& k, int facing) {
+    // The far limbs first, a little darker.
+    ShadedCapsule(img, {g.hip, g.kneeBack, 5.0, 3.6}, k.skin, k.outline, -0.2);
+    ShadedCapsule(img, {g.kneeBack, g.footBack, 3.4, 2.2}, k.leather, k.outline, -0.15);
+    ShadedCapsule(img, {g.shoulderBack, g.elbowBack, 3.4, 2.8}, k.skin, k.outline, -0.2);
+    ShadedCapsule(img, {g.elbowBack, g.handBack, 2.8, 2.0}, k.leather, k.outline, -0.15);
+    ShadedCapsule(img, {g.footBack, {g.footBack.x + 5 * facing, g.footBack.y}, 2.0, 1.6}, k.leather,
+                  k.outline);
+    // The torso: a broad chest over a narrower waist, the tunic's skirt over the hips.
+    ShadedCapsule(img, {g.neck, g.chest, 6.5, 7.5}, k.skin, k.outline);
+    ShadedCapsule(img, {g.chest, g.hip, 7.0, 6.0}, k.tunic, k.outline);
+    std::vector<Point> skirt = {{g.hip.x - 7, g.hip.y - 2},
+                                {g.hip.x + 7, g.hip.y - 2},
+                                {g.hip.x + 9, g.hip.y + 11},
+                                {g.hip.x - 9, g.hip.y + 11}};
+    img.FillPolygon(skirt, [&](int x, int y) {
+        const bool pleat = (x - g.hip.x + 20) % 4 == 0;
+        return pleat ? k.tunic.At(0.1)
+                     : k.tunic.Dither(0.6 - 0.05 * (x - g.hip.x) - 0.02 * (y - g.hip.y), x, y);
+    });
+    img.HLine(g.hip.x - 7, g.hip.x + 7, g.hip.y - 2, k.leather.At(0.8)); // the belt
+    img.HLine(g.hip.x - 7, g.hip.x + 7, g.hip.y - 1, k.leather.At(0.3));
+    // Pectoral and shoulder blade lines catch the light.
+    img.Line(g.neck.x - 3, g.chest.y - 2, g.neck.x + 3, g.chest.y - 1, k.skin.At(0.2));
+    // The near leg: thigh, knee, greave, sandal.
+    ShadedCapsule(img, {g.hip, g.kneeFront, 5.5, 3.8}, k.skin, k.outline);
+    ShadedCapsule(img, {g.kneeFront, g.footFront, 3.6, 2.3}, k.metal, k.outline);
+    ShadedCapsule(img, {g.footFront, {g.footFront.x + 5 * facing, g.footFront.y}, 2.0, 1.6}, k.leather,
+                  k.outline);
+    // The head: skull, jaw, an ear, hair or a helmet.
+    img.FillEllipse(g.head.x, g.head.y, 5, 6, k.outline);
+    img.FillEllipse(g.head.x, g.head.y, 4, 5, [&](int x, int y) {
+        return k.skin.Dither(0.7 - 0.12 * (x - g.head.x) - 0.05 * (y - g.head.y), x, y);
+    });
+    img.FillRect(g.head.x + facing * 3, g.head.y, 2, 3, k.skin.At(0.75)); // the jaw's front
+    img.Set(g.head.x + facing * 4, g.head.y - 1, k.skin.At(0.9));         // the nose
+    img.Set(g.head.x + facing * 2, g.head.y - 2, k.outline);              // the eye
+    img.Set(g.head.x - facing, g.head.y, k.skin.At(0.3));                 // the ear
+    if (k.helmet) {
+        img.FillEllipse(g.head.x, g.head.y - 3, 6, 4, k.outline);
+        img.FillEllipse(g.head.x, g.head.y - 3, 5, 3, [&](int x, int y) {
+            return k.metal.Dither(0.95 - 0.12 * (x - g.head.x + 3) - 0.1 * (y - g.head.y + 5), x, y);
+        });
+        img.HLine(g.head.x - 6, g.head.x + 6, g.head.y - 1, k.metal.At(0.3));
+        img.VLine(g.head.x + facing * 3, g.head.y - 1, g.head.y + 1, k.metal.At(0.5)); // the nasal
+        for (int i = 0; i < 6; ++i)
+            img.Set(g.head.x - facing * (i - 2), g.head.y - 7 - (i < 3 ? i / 2 : (5 - i) / 2),
+                    k.leather.At(0.9));
+    } else {
+        for (int y = g.head.y - 6; y <= g.head.y - 2; ++y)
+            for (int x = g.head.x - 5; x <= g.head.x + 4; ++x)
+                if ((x - g.head.x) * (x - g.head.x) + (y - g.head.y) * (y - g.head.y) * 1.2 <= 30 &&
+                    (x - g.head.x) * facing < 3)
+                    img.Set(x, y, (x + y) % 3 == 0 ? k.outline : k.hair);
+        img.FillRect(g.head.x - facing * 4 - (facing < 0 ? 1 : 0), g.head.y - 3, 2, 5, k.hair);
+    }
+    // The near arm over everything.
+    ShadedCapsule(img, {g.shoulderFront, g.elbowFront, 3.8, 3.0}, k.skin, k.outline);
+    ShadedCapsule(img, {g.elbowFront, g.handFront, 3.0, 2.2}, k.leather, k.outline);
+    img.FillEllipse(g.shoulderFront.x, g.shoulderFront.y, 5, 4, k.outline);
+    img.FillEllipse(g.shoulderFront.x, g.shoulderFront.y, 4, 3, [&](int x, int y) {
+        return k.metal.Dither(0.9 - 0.12 * (x - g.shoulderFront.x + 2), x, y);
+    });
+}
+
+// One spectator on the terraces: his own build, skin, clothes, headwear and gesture.
+struct Spectator {
+    int skin;    // which of the skin tones
+    int cloth;   // which tunic
+    int head;    // 0 dark hair, 1 fair hair, 2 hood, 3 cap, 4 bald, 5 head scarf
+    int gesture; // 0 arms down, 1 a fist raised, 2 both arms up, 3 pointing, 4 leaning on the rail
+    int width;   // shoulders' half width
+    int rise;    // sitting taller or shorter
+};
+
+void DrawSpectator(Image& img, int x, int y, const Spectator& s, const std::vector<Ramp>& skins,
+                   const std::vector<Ramp>& cloths, const Ramp& hairs, double light, uint8_t outline) {
+    const Ramp& skin = skins[s.skin % skins.size()];
+    const Ramp& cloth = cloths[s.cloth % cloths.size()];
+    const int hy = y - s.rise;
+    auto arm = [&](int ex, int ey, int hx, int hyy) {
+        img.ThickLine(x + (ex > 0 ? s.width - 1 : -s.width + 1), y + 3, x + ex, y + ey, 3, outline);
+        img.ThickLine(x + ex, y + ey, x + hx, hyy, 3, outline);
+        img.Line(x + (ex > 0 ? s.width - 1 : -s.width + 1), y + 3, x + ex, y + ey, cloth.At(light));
+        img.Line(x + ex, y + ey, x + hx, hyy, skin.At(light + 0.1));
+        img.FillRect(x + hx - 1, hyy - 1, 2, 2, skin.At(light));
+    };
+    // Shoulders and chest.
+    img.FillEllipse(x, y + 8, s.width + 1, 7, outline);
+    img.FillEllipse(x, y + 8, s.width, 6, [&](int px, int py) {
+        return cloth.Dither(light + 0.2 - 0.1 * (px - x) / s.width - 0.03 * (py - y), px, py);
+    });
+    if (s.gesture == 2) {
+        arm(-s.width - 2, -3, -s.width, hy - 9);
+        arm(s.width + 2, -3, s.width, hy - 9);
+    } else if (s.gesture == 1) {
+        arm(s.width + 2, -2, s.width + 1, hy - 10);
+    } else if (s.gesture == 3) {
+        arm(s.width + 3, 1, s.width + 8, y - 2);
+    } else if (s.gesture == 4) {
+        arm(-s.width - 1, 5, -s.width + 3, y + 10);
+    }
+    // The head, lit from the left, and what covers it.
+    img.FillEllipse(x, hy, 4, 5, outline);
+    img.FillEllipse(x, hy, 3, 4, [&](int px, int py) {
+        return skin.Dither(light + 0.25 - 0.12 * (px - x) - 0.04 * (py - hy), px, py);
+    });
+    img.Set(x - 1, hy, outline);
+    img.Set(x + 1, hy, outline);
+    switch (s.head) {
+    case 0:
+        img.FillEllipse(x, hy - 3, 4, 2, hairs.At(0.05));
+        break;
+    case 1:
+        img.FillEllipse(x, hy - 3, 4, 2, hairs.At(0.8));
+        img.Set(x - 3, hy - 1, hairs.At(0.6));
+        break;
+    case 2:
+        img.FillEllipse(x, hy - 1, 5, 6, cloth.At(light * 0.6));
+        img.FillEllipse(x, hy + 1, 3, 3, skin.At(light));
+        img.Set(x - 1, hy + 1, outline);
+        img.Set(x + 1, hy + 1, outline);
+        break;
+    case 3:
+        img.FillRect(x - 4, hy - 5, 9, 3, cloths[(s.cloth + 2) % cloths.size()].At(light + 0.2));
+        img.HLine(x - 5, x + 5, hy - 3, outline);
+        break;
+    case 4:
+        img.Set(x - 2, hy - 3, skin.At(light + 0.5));
+        break;
+    default:
+        img.FillEllipse(x, hy - 3, 5, 3, cloths[(s.cloth + 3) % cloths.size()].At(light + 0.1));
+        img.Line(x + 4, hy - 1, x + 6, hy + 3, cloths[(s.cloth + 3) % cloths.size()].At(light));
+        break;
+    }
 }
 
 // A beat-em-up status bar: a name, a score and a life bar.
@@ -247,28 +440,32 @@ void PaintBladewindPit(Image& img, Palette& pal) {
     const Ramp bronze = pal.AddStops({{60, 30, 10}, {170, 110, 40}, {250, 210, 120}}, 10);
     const uint8_t outline = pal.Add({12, 6, 4});
     const uint8_t red = pal.Add({190, 30, 20});
-    const uint8_t redDark = pal.Add({100, 14, 10});
-    const uint8_t blue = pal.Add({40, 60, 150});
-    const uint8_t blueDark = pal.Add({20, 30, 80});
     const uint8_t white = pal.Add({255, 250, 240});
     const uint8_t yellow = pal.Add({255, 220, 60});
     const uint8_t green = pal.Add({60, 200, 60});
     const uint8_t hud = pal.Add({16, 10, 8});
-    const uint8_t cloth[] = {pal.Add({160, 40, 40}), pal.Add({40, 90, 160}), pal.Add({180, 160, 60}),
-                             pal.Add({70, 130, 60}), pal.Add({130, 70, 140})};
+    const std::vector<Ramp> skins = {crowdA, skin,
+                                     pal.AddStops({{30, 16, 10}, {96, 60, 40}, {150, 104, 76}}, 6)};
+    const std::vector<Ramp> cloths = {
+        pal.AddRamp({50, 10, 10}, {200, 70, 50}, 5),   pal.AddRamp({10, 24, 60}, {80, 120, 200}, 5),
+        pal.AddRamp({60, 50, 14}, {220, 200, 100}, 5), pal.AddRamp({16, 40, 16}, {100, 170, 80}, 5),
+        pal.AddRamp({40, 16, 46}, {170, 100, 180}, 5), pal.AddRamp({60, 56, 50}, {220, 214, 196}, 5)};
+    const Ramp hairs = pal.AddStops({{20, 12, 8}, {110, 70, 30}, {220, 190, 110}}, 5);
+    const Ramp tunicRed = pal.AddStops({{50, 6, 4}, {170, 30, 20}, {240, 110, 80}}, 8);
+    const Ramp tunicBlue = pal.AddStops({{10, 14, 40}, {40, 64, 150}, {130, 160, 230}}, 8);
+    const Ramp leather = pal.AddStops({{30, 16, 8}, {100, 60, 30}, {180, 130, 80}}, 8);
 
-    // Two tiers of crowd, a painted head and shoulders each, darker at the back.
+    // Two tiers of crowd, every spectator his own: build, skin, clothes, headwear, gesture.
     img.FillRect(0, 0, 320, 110, stone.At(0.05));
     for (int tier = 0; tier < 2; ++tier) {
         const int rowY = 30 + tier * 26;
+        const double light = tier == 0 ? 0.3 : 0.5;
         for (int i = 0; i < 34; ++i) {
             const int x = i * 10 + (tier % 2) * 5 - 4 + ((i * 7) % 3);
-            const double light = tier == 0 ? 0.35 : 0.65;
-            img.FillEllipse(x, rowY + 12, 6, 6, cloth[(i + tier * 2) % 5]);
-            img.FillEllipse(x, rowY, 4, 5, crowdA.At(light + 0.1 * ((i * 3) % 3)));
-            img.FillEllipse(x, rowY - 4, 4, 2, crowdA.At(0.1));
-            if ((i + tier) % 6 == 0) // an arm raised
-                img.ThickLine(x + 4, rowY + 6, x + 8, rowY - 8, 2, crowdA.At(light));
+            const Spectator sp{(i * 2 + tier) % 3, (i * 2 + tier * 3) % 6,
+                               (i * 5 + tier) % 6, (i * 3 + tier * 2 + i / 4) % 5,
+                               5 + (i * 7) % 3,    (i * 11 + tier) % 3};
+            DrawSpectator(img, x, rowY, sp, skins, cloths, hairs, light, outline);
         }
         img.FillRect(0, rowY + 14, 320, 6, [&](int x, int y) {
             return stone.Dither(0.5 + 0.2 * tier - (y - rowY - 14) * 0.04 + 0.1 * ((x / 20) % 2), x, y);
@@ -301,34 +498,44 @@ void PaintBladewindPit(Image& img, Palette& pal) {
         return sand.Dither(
             0.35 + (y - 114) / 130.0 + 0.05 * std::sin(x * 0.3 + y * 0.8) - std::abs(x - 160) / 900.0, x, y);
     });
-    // The fighters: a lunge meeting a shield.
-    const FigureColours volka{skin.At(0.6), outline, red, redDark, redDark, outline, outline};
-    const FigureColours draven{skin.At(0.85), bronze.At(0.3), blue, blueDark, blueDark, outline, outline};
-    img.FillEllipse(120, 182, 22, 4, sand.At(0.1));
-    Pose lunge = StandingPose(120, 182, 80, 0.32, 1.0, 1);
-    lunge.hip.x += 4;
-    lunge.neck.x += 10;
-    lunge.head.x += 12;
-    Figure(img, lunge, volka, 7, 7);
-    img.ThickLine(lunge.handFront.x, lunge.handFront.y, lunge.handFront.x + 42, lunge.handFront.y - 10, 3,
-                  metal.At(0.9));
-    img.Line(lunge.handFront.x, lunge.handFront.y - 1, lunge.handFront.x + 42, lunge.handFront.y - 11,
+    // The fighters, traced from film: Volka lunges, his front knee over his foot and his back leg
+    // driving; Draven braces behind his shield, sword drawn back over his shoulder.
+    img.FillEllipse(100, 183, 46, 4, sand.At(0.08));
+    img.FillEllipse(212, 183, 30, 4, sand.At(0.08));
+    const Gladiator volka{{126, 92},  {120, 103}, {116, 116}, {104, 136}, {114, 106}, {100, 116}, {88, 106},
+                          {124, 106}, {142, 112}, {160, 110}, {78, 160},  {56, 181},  {132, 154}, {136, 181}};
+    const Gladiator draven{{202, 91},  {205, 102}, {207, 116}, {210, 137}, {212, 106},
+                           {226, 96},  {222, 80},  {199, 106}, {188, 118}, {181, 117},
+                           {226, 160}, {236, 181}, {192, 158}, {190, 181}};
+    DrawGladiator(img, volka, {skin, tunicRed, leather, metal, outline, outline, true}, 1);
+    // Volka's blade, thrust from the hand towards the shield.
+    img.ThickLine(volka.handFront.x, volka.handFront.y, volka.handFront.x + 24, volka.handFront.y + 2, 3,
+                  outline);
+    img.Line(volka.handFront.x + 1, volka.handFront.y - 1, volka.handFront.x + 24, volka.handFront.y + 1,
              metal.At(1.0));
-    img.ThickLine(lunge.handFront.x - 2, lunge.handFront.y - 5, lunge.handFront.x + 2, lunge.handFront.y + 5,
-                  3, bronze.At(0.7));
-    img.FillRect(lunge.head.x - 8, lunge.head.y - 10, 16, 6, metal.At(0.6)); // helmet
-    img.FillEllipse(212, 182, 22, 4, sand.At(0.1));
-    Pose guard = StandingPose(212, 182, 84, 0.26, 0.5, -1);
-    Figure(img, guard, draven, 7, 7);
-    img.FillEllipse(guard.handFront.x - 2, guard.handFront.y - 4, 12, 18, outline);
-    img.FillEllipse(guard.handFront.x - 2, guard.handFront.y - 4, 11, 17, [&](int x, int y) {
-        return bronze.Dither(0.9 - 0.05 * (x - guard.handFront.x + 8) - 0.02 * (y - guard.handFront.y), x, y);
+    img.Line(volka.handFront.x + 1, volka.handFront.y, volka.handFront.x + 24, volka.handFront.y + 2,
+             metal.At(0.6));
+    img.ThickLine(volka.handFront.x - 1, volka.handFront.y - 4, volka.handFront.x + 1, volka.handFront.y + 4,
+                  2, bronze.At(0.7));
+    DrawGladiator(img, draven, {skin, tunicBlue, leather, metal, outline, bronze.At(0.2), false}, -1);
+    // Draven's sword held back over his shoulder.
+    img.ThickLine(draven.handBack.x, draven.handBack.y, draven.handBack.x - 14, draven.handBack.y - 20, 3,
+                  outline);
+    img.Line(draven.handBack.x, draven.handBack.y, draven.handBack.x - 14, draven.handBack.y - 20,
+             metal.At(0.95));
+    // The round shield on his near arm, a bronze boss, lit from the left.
+    const int sx = draven.handFront.x - 2, sy = draven.handFront.y - 6;
+    img.FillEllipse(sx, sy, 9, 17, outline);
+    img.FillEllipse(sx, sy, 8, 16, [&](int x, int y) {
+        const double ex = (x - sx) / 8.0, ey = (y - sy) / 16.0;
+        return bronze.Dither(0.85 - 0.4 * ex - 0.25 * ey - 0.2 * (ex * ex + ey * ey), x, y);
     });
-    img.FillEllipse(guard.handFront.x - 2, guard.handFront.y - 4, 3, 3, metal.At(1.0));
+    img.Ellipse(sx, sy, 6, 13, bronze.At(0.3));
+    img.FillEllipse(sx - 1, sy, 2, 3, metal.At(1.0));
     // Sparks where the blade meets the shield.
     for (int i = 0; i < 10; ++i) {
         const double a = i * 0.6;
-        img.Set(178 + static_cast<int>(8 * std::cos(a)), 122 + static_cast<int>(6 * std::sin(a)),
+        img.Set(184 + static_cast<int>(6 * std::cos(a)), 111 + static_cast<int>(5 * std::sin(a)),
                 i % 2 ? yellow : white);
     }
     // The status: stamina and life for both, round and bout.

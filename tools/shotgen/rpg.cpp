@@ -1,6 +1,8 @@
 // Role-playing games: Ashes of Corvane (a dungeon square by square, a hex battle seen at an angle)
 // and Chronicles of Varn (a dungeon with the rune grid and the crown's heat gauge).
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 
 #include "font.h"
@@ -40,6 +42,233 @@ void Inset(Image& img, int x, int y, int w, int h, const FrameColours& c) {
     img.FrameRect(x - 1, y - 1, w + 2, h + 2, c.outline);
 }
 
+// The Corvane party's busts: painted in oils by the look of them, a head lit from the upper left
+// by a lamp and from the right by the torch, each face with its own skull, jaw, nose and hair.
+struct CorvaneBust {
+    Ramp skin;
+    Ramp hair;
+    Ramp cloth;
+    Ramp backdrop;
+    uint8_t outline;
+    uint8_t eyeWhite;
+    uint8_t iris;
+    uint8_t lip;
+    double headW; // half-width of the skull
+    double headH; // half-height from crown to chin
+    double jaw;   // how much the jaw narrows to the chin (0 square .. 0.6 pointed)
+    double turn;  // the face turned towards the viewer's left (-) or right (+), in head widths
+    int style;    // 0 cropped and bearded, 1 long parted hair, 2 bald with goggles and moustache,
+                  // 3 hooded with a braid and freckles
+};
+
+void PaintCorvaneBust(Image& img, int x0, int y0, int w, int h, const CorvaneBust& b) {
+    Image f(w, h);
+    const double cx = w / 2.0 + 0.5;
+    const double cy = h * 0.40;
+    const double fx = cx + b.turn * b.headW; // the face's middle line
+    auto litSphere = [](double ex, double ey, double rim) {
+        const double nz = std::sqrt(std::max(0.0, 1.0 - ex * ex - ey * ey));
+        const double key = -0.55 * ex - 0.45 * ey + 0.70 * nz;
+        const double torch = std::max(0.0, ex * 0.9 - 0.2) * rim;
+        return std::clamp(0.12 + 0.8 * key + torch, 0.0, 1.0);
+    };
+    // The backdrop: dark canvas warmed towards the upper left.
+    f.FillRect(0, 0, w, h, [&](int x, int y) {
+        const double d = std::hypot((x - w * 0.3) / w, (y - h * 0.25) / h);
+        return b.backdrop.Dither(0.75 - 0.9 * d, x, y);
+    });
+    auto inHead = [&](double x, double y, double grow) {
+        const double v = (y - cy) / (b.headH + grow);
+        if (v < -1.0 || v > 1.0) return false;
+        double half = (b.headW + grow) * std::sqrt(1.0 - v * v);
+        if (v > 0.1) half *= 1.0 - b.jaw * (v - 0.1);
+        return std::abs(x - cx) <= half;
+    };
+    // Hair or hood that falls behind the shoulders.
+    if (b.style == 1)
+        f.FillRect(0, 0, w, h, [&](int x, int y) {
+            const double ex = (x - cx) / (b.headW + 4.0);
+            const double ey = (y - cy - 4.0) / (b.headH + 6.0);
+            if (ex * ex + ey * ey > 1.0 || y < cy) return f.At(x, y);
+            const double strand = 0.08 * std::sin(x * 1.7);
+            return b.hair.Dither(0.35 * litSphere(ex, ey * 0.5, 0.3) + strand, x, y);
+        });
+    if (b.style == 3)
+        f.FillRect(0, 0, w, h, [&](int x, int y) {
+            const double ex = (x - cx) / (b.headW + 5.0);
+            const double ey = (y - cy + 1.0) / (b.headH + 5.0);
+            if (ex * ex + ey * ey > 1.0) return f.At(x, y);
+            const double fold = 0.1 * std::sin((x - cx) * 0.9 + ey * 3.0);
+            return b.cloth.Dither(litSphere(ex, ey, 0.6) * 0.9 + fold, x, y);
+        });
+    // Shoulders and garment, with a fold from the neck and a collar.
+    const double sy = cy + b.headH * 0.95;
+    f.FillRect(0, 0, w, h, [&](int x, int y) {
+        const double ex = (x - cx) / (w * 0.52);
+        const double ey = (y - (sy + h * 0.42)) / (h * 0.42);
+        if (ex * ex + ey * ey > 1.0) return f.At(x, y);
+        const double fold = 0.12 * std::sin((x - cx) * 0.55) * std::min(1.0, (y - sy) / 6.0);
+        const double neckShadow = std::abs(x - fx) < 5 && y < sy + 4 ? -0.25 : 0.0;
+        return b.cloth.Dither(litSphere(ex, ey, 0.7) + fold + neckShadow, x, y);
+    });
+    // The neck, shadowed under the jaw.
+    const double neckHalf = b.headW * 0.48;
+    for (int y = static_cast<int>(cy + b.headH * 0.5); y < static_cast<int>(sy + 3); ++y)
+        for (int x = static_cast<int>(fx - neckHalf); x <= static_cast<int>(fx + neckHalf); ++x) {
+            const double ex = (x - fx) / (neckHalf + 1.0);
+            const double under = y < cy + b.headH + 2 ? 0.25 : 0.0;
+            f.Set(x, y, b.skin.Dither(0.55 - 0.35 * ex - under - 0.15 * std::abs(ex), x, y));
+        }
+    // Ears (under any hood they are hidden).
+    if (b.style != 3)
+        for (const int side : {-1, 1}) {
+            const int ex = static_cast<int>(cx + side * (b.headW + 0.5));
+            const int ey = static_cast<int>(cy + 1);
+            f.FillEllipse(ex, ey, 2, 3, b.skin.At(side < 0 ? 0.55 : 0.3));
+            f.Set(ex, ey, b.skin.At(side < 0 ? 0.3 : 0.15));
+        }
+    // The head itself.
+    const double eyeY = cy - b.headH * 0.02;
+    const double noseY = cy + b.headH * 0.36;
+    const double mouthY = cy + b.headH * 0.60;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (!inHead(x, y, 0.0)) continue;
+            const double ex = (x - cx) / (b.headW + 1.0);
+            const double ey = (y - cy) / (b.headH + 1.0);
+            double t = litSphere(ex, ey, 0.5);
+            // Eye sockets, cheekbones and the shade under the lower lip and the jaw.
+            for (const int side : {-1, 1}) {
+                const double sx = (x - (fx + side * b.headW * 0.42)) / (b.headW * 0.32);
+                const double syy = (y - eyeY) / (b.headH * 0.14);
+                if (sx * sx + syy * syy < 1.0) t -= 0.18;
+                const double kx = (x - (fx + side * b.headW * 0.52)) / (b.headW * 0.3);
+                const double ky = (y - (cy + b.headH * 0.25)) / (b.headH * 0.12);
+                if (side < 0 && kx * kx + ky * ky < 1.0) t += 0.12;
+            }
+            if (std::abs(x - fx) < b.headW * 0.3 && y > mouthY + 1 && y < mouthY + 3) t -= 0.12;
+            if (!inHead(x, y + 2.0, 0.0)) t -= 0.2; // the jaw's underside
+            f.Set(x, y, b.skin.Dither(t, x, y));
+        }
+    // A rim of the darkest skin round the head, the painter's drawn edge.
+    for (int y = 1; y < h - 1; ++y)
+        for (int x = 1; x < w - 1; ++x)
+            if (inHead(x, y, 0.0) &&
+                (!inHead(x - 1, y, 0.0) || !inHead(x + 1, y, 0.0) || !inHead(x, y - 1, 0.0)))
+                f.Set(x, y, b.skin.At(x < cx ? 0.2 : 0.05));
+    // The nose: a lit ridge, a shadowed side away from the lamp, a bright tip and nostrils.
+    const int nx = static_cast<int>(std::lround(fx));
+    for (int y = static_cast<int>(eyeY + 1); y <= static_cast<int>(noseY); ++y) {
+        f.Set(nx, y, b.skin.At(0.8));
+        f.Set(nx + 1, y, b.skin.At(0.35));
+        if (y > noseY - 3) f.Set(nx + 2, y, b.skin.At(0.3));
+    }
+    f.Set(nx, static_cast<int>(noseY), b.skin.At(1.0));
+    f.Set(nx - 1, static_cast<int>(noseY) + 1, b.skin.At(0.25));
+    f.Set(nx + 2, static_cast<int>(noseY) + 1, b.skin.At(0.15));
+    f.HLine(nx - 1, nx + 1, static_cast<int>(noseY) + 2, b.skin.At(0.3));
+    // Eyes: lid line, white, iris with a catch-light, and brows in the hair's colour.
+    const int ey = static_cast<int>(std::lround(eyeY));
+    for (const int side : {-1, 1}) {
+        const int ex = static_cast<int>(std::lround(fx + side * b.headW * 0.42));
+        f.HLine(ex - 1, ex + 1, ey - 1, b.outline);
+        f.Set(ex - 1, ey, b.eyeWhite);
+        f.Set(ex + 1, ey, b.eyeWhite);
+        f.Set(ex, ey, b.iris);
+        f.Set(ex, ey + 1, b.skin.At(0.3));
+        const int browY = ey - 3 - (b.style == 2 ? 1 : 0);
+        const uint8_t brow = b.style == 2 ? b.hair.At(0.85) : b.hair.At(0.15);
+        f.HLine(ex - 1 - (side < 0 ? 1 : 0), ex + 1 + (side > 0 ? 1 : 0), browY, brow);
+        f.Set(ex + side * 2, browY + 1, brow);
+    }
+    // The mouth: a dark parting line, the upper lip in shade, the lower lip catching light.
+    const int my = static_cast<int>(std::lround(mouthY));
+    const int mw = b.style == 1 ? 3 : 2;
+    f.HLine(nx - mw, nx + mw, my, b.skin.At(0.05));
+    f.HLine(nx - mw + 1, nx + mw - 1, my - 1, b.lip);
+    f.HLine(nx - mw + 1, nx + mw - 1, my + 1, b.style == 1 ? b.lip : b.skin.At(0.7));
+    if (b.style == 1) f.Set(nx - 1, my + 1, b.skin.At(0.95));
+    // Hair, cut by style.
+    auto hairPixel = [&](int x, int y, double ex, double ey) {
+        const double strand =
+            0.12 * std::sin((x - cx) * 1.3 + ey * 2.0) + ((x * 3 + y) % 7 == 0 ? 0.15 : 0.0);
+        return b.hair.Dither(litSphere(ex, ey, 0.4) + strand, x, y);
+    };
+    if (b.style == 0 || b.style == 1) {
+        const double line = b.style == 0 ? 0.55 : 0.45; // where the hair meets the brow
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const double ex = (x - cx) / (b.headW + 2.0);
+                const double ey = (y - cy + 1.0) / (b.headH + 2.0);
+                if (ex * ex + ey * ey > 1.0) continue;
+                double edge = -line + 0.25 * (ex * ex);
+                if (b.style == 1) edge = std::abs(x - (fx - 2)) < 1 ? -0.8 : -0.35 + 0.5 * ex * ex;
+                const bool side = b.style == 1 && std::abs(ex) > 0.78 && ey < 0.9;
+                if (ey < edge || side) f.Set(x, y, hairPixel(x, y, ex, ey));
+            }
+    }
+    if (b.style == 0) {
+        // A short beard along the jaw and a moustache, with a scar through the left brow.
+        for (int y = static_cast<int>(noseY + 2); y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (inHead(x, y, 0.5) && !(std::abs(x - fx) < 3 && y < mouthY + 1 && y > noseY + 2))
+                    if ((x + y * 2) % 3 != 0 || y > mouthY + 1)
+                        f.Set(x, y, hairPixel(x, y, (x - cx) / b.headW, (y - cy) / b.headH));
+        f.HLine(nx - 2, nx + 2, static_cast<int>(noseY) + 3, b.hair.At(0.3));
+        f.HLine(nx - 1, nx + 1, my, b.skin.At(0.05));
+        const int sx = static_cast<int>(fx - b.headW * 0.42);
+        f.Line(sx - 1, ey - 5, sx + 1, ey + 2, b.skin.At(0.95));
+    }
+    if (b.style == 2) {
+        // The tinker: a bald dome with a high shine, white side hair, goggles on the brow and a
+        // waxed moustache.
+        f.FillEllipse(static_cast<int>(cx - b.headW * 0.35), static_cast<int>(cy - b.headH * 0.7), 2, 1,
+                      b.skin.At(1.0));
+        for (const int side : {-1, 1}) {
+            const int hx = static_cast<int>(cx + side * b.headW);
+            f.FillRect(hx - 1, static_cast<int>(cy - 3), 3, 6, b.hair.At(side < 0 ? 0.9 : 0.6));
+            f.Set(hx, static_cast<int>(cy - 4), b.hair.At(0.7));
+        }
+        const int gy = static_cast<int>(cy - b.headH * 0.5);
+        f.HLine(static_cast<int>(cx - b.headW), static_cast<int>(cx + b.headW), gy, b.outline);
+        for (const int side : {-1, 1}) {
+            const int gx = static_cast<int>(fx + side * b.headW * 0.42);
+            f.FillEllipse(gx, gy, 3, 2, b.outline);
+            f.FillEllipse(gx, gy, 2, 1, b.iris);
+            f.Set(gx - 1, gy - 1, b.eyeWhite);
+        }
+        for (int i = 0; i <= 4; ++i) {
+            f.Set(nx - i, static_cast<int>(noseY) + 3 - (i > 2 ? 1 : 0), b.hair.At(0.95 - 0.05 * i));
+            f.Set(nx + 1 + i, static_cast<int>(noseY) + 3 - (i > 2 ? 1 : 0), b.hair.At(0.7 - 0.05 * i));
+        }
+        f.HLine(nx - 1, nx + 2, static_cast<int>(noseY) + 4, b.hair.At(0.8));
+    }
+    if (b.style == 3) {
+        // The warden: the hood's edge over the brow, a red braid over the shoulder, freckles.
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const double ex = (x - cx) / (b.headW + 2.5);
+                const double ey = (y - cy + 1.0) / (b.headH + 2.5);
+                if (ex * ex + ey * ey > 1.0) continue;
+                if (ey < -0.5 + 0.3 * ex * ex || std::abs(ex) > 0.82)
+                    f.Set(x, y, b.cloth.Dither(litSphere(ex, ey, 0.6) * 0.75 - 0.1, x, y));
+            }
+        const int hy = static_cast<int>(cy - b.headH * 0.45);
+        for (int x = static_cast<int>(cx - b.headW + 2); x < cx + b.headW - 1; ++x)
+            if ((x % 3) != 0) f.Set(x, hy + 1 + (x % 2), b.hair.At(0.55 + 0.1 * (x % 3)));
+        for (int i = 0; i < 6; ++i) {
+            const int bx = static_cast<int>(cx + b.headW * 0.9) - i / 3;
+            const int by = static_cast<int>(cy + b.headH * 0.8) + i * 2;
+            f.FillEllipse(bx, by, 1, 1, b.hair.At(0.55));
+            f.Set(bx - 1, by, b.hair.At(0.85));
+            f.Set(bx + 1, by + 1, b.hair.At(0.2));
+        }
+        for (const Point p : std::initializer_list<Point>{{-3, 3}, {-4, 4}, {-2, 4}, {3, 3}, {4, 4}, {2, 4}})
+            f.Set(nx + p.x, ey + p.y, b.skin.At(0.35));
+    }
+    img.Blit(f, 0, 0, w, h, x0, y0);
+}
+
 } // namespace
 
 void PaintCorvaneDungeon(Image& img, Palette& pal) {
@@ -48,8 +277,9 @@ void PaintCorvaneDungeon(Image& img, Palette& pal) {
     const Ramp floor = pal.AddStops({{8, 8, 10}, {48, 44, 44}, {104, 96, 90}}, 24);
     const Ramp ceiling = pal.AddStops({{6, 5, 6}, {36, 30, 30}, {70, 60, 54}}, 16);
     const Ramp fire = pal.AddStops({{120, 20, 0}, {230, 90, 10}, {255, 200, 60}, {255, 255, 220}}, 16);
-    const Ramp skin = pal.AddStops({{70, 36, 24}, {170, 104, 72}, {240, 190, 150}}, 16);
-    const Ramp skin2 = pal.AddStops({{50, 28, 18}, {130, 84, 52}, {200, 150, 104}}, 12);
+    const Ramp skin = pal.AddStops({{46, 20, 14}, {128, 70, 46}, {206, 140, 104}, {250, 214, 178}}, 16);
+    const Ramp skin2 = pal.AddStops({{36, 18, 10}, {104, 62, 36}, {176, 120, 78}, {228, 186, 140}}, 12);
+    const Ramp ruddy = pal.AddStops({{54, 18, 14}, {150, 70, 52}, {222, 140, 112}, {255, 220, 196}}, 10);
     const Ramp red = pal.AddRamp({40, 6, 6}, {200, 60, 40}, 10);
     const Ramp green = pal.AddRamp({10, 30, 14}, {90, 150, 70}, 10);
     const Ramp blue = pal.AddRamp({10, 14, 40}, {80, 110, 190}, 10);
@@ -61,13 +291,15 @@ void PaintCorvaneDungeon(Image& img, Palette& pal) {
     const uint8_t hpGreen = pal.Add({60, 200, 60});
     const uint8_t hpRed = pal.Add({210, 40, 30});
     const uint8_t slot = pal.Add({24, 18, 14});
-    const uint8_t hairBrown = pal.Add({90, 54, 26});
-    const uint8_t hairBrownShade = pal.Add({60, 34, 16});
-    const uint8_t hairRed = pal.Add({160, 60, 20});
-    const uint8_t hairRedShade = pal.Add({110, 36, 12});
-    const uint8_t hairBlack = pal.Add({34, 26, 30});
-    const uint8_t hairBlackShade = pal.Add({18, 14, 18});
+    const Ramp hairBrown = pal.AddStops({{24, 12, 6}, {84, 50, 24}, {150, 104, 60}}, 7);
+    const Ramp hairBlack = pal.AddStops({{10, 8, 14}, {40, 32, 44}, {96, 90, 120}}, 6);
+    const Ramp hairRed = pal.AddStops({{60, 14, 4}, {160, 62, 20}, {236, 140, 70}}, 7);
+    const Ramp hairWhite = pal.AddStops({{80, 76, 72}, {170, 166, 158}, {250, 248, 240}}, 6);
+    const uint8_t eyeWhite = pal.Add({226, 214, 196});
     const uint8_t eyeBlue = pal.Add({70, 120, 200});
+    const uint8_t eyeBrown = pal.Add({70, 40, 20});
+    const uint8_t lipRose = pal.Add({170, 70, 70});
+    const uint8_t lipDull = pal.Add({140, 76, 60});
     const uint8_t brass = pal.Add({200, 170, 60});
 
     const FrameColours frame{bronze, outline};
@@ -102,26 +334,37 @@ void PaintCorvaneDungeon(Image& img, Palette& pal) {
     Panel(img, 96, 1, 28, 9, {bronze.At(0.35), bronze.At(0.8), bronze.At(0.1)});
     DrawText(img, 107, 2, "N", yellow);
 
-    // The party: four portraits with life and song bars.
+    // The party: four painted busts with life and song bars.
     struct Member {
         const char* name;
-        PortraitLook look;
+        CorvaneBust bust;
         double life;
         double song;
     };
+    const Ramp backdrop{bronze.base, 9};
     const Member party[4] = {
-        {"HARROW", {skin2, red, hairBrown, hairBrownShade, outline, outline, 0}, 0.8, 0.0},
-        {"MAREN", {skin, purple, hairBlack, hairBlackShade, eyeBlue, outline, 1}, 0.55, 0.7},
-        {"TOBIN", {skin, blue, hairBrown, hairBrownShade, outline, outline, 2}, 0.9, 0.0},
-        {"ISOLT", {skin2, green, hairRed, hairRedShade, eyeBlue, outline, 3}, 0.35, 0.0},
+        {"HARROW",
+         {skin2, hairBrown, red, backdrop, outline, eyeWhite, eyeBrown, lipDull, 9.5, 12.5, 0.12, -0.12, 0},
+         0.8,
+         0.0},
+        {"MAREN",
+         {skin, hairBlack, purple, backdrop, outline, eyeWhite, eyeBlue, lipRose, 8.0, 11.5, 0.45, 0.14, 1},
+         0.55,
+         0.7},
+        {"TOBIN",
+         {ruddy, hairWhite, blue, backdrop, outline, eyeWhite, eyeBlue, lipDull, 10.5, 11.5, 0.25, 0.0, 2},
+         0.9,
+         0.0},
+        {"ISOLT",
+         {skin, hairRed, green, backdrop, outline, eyeWhite, eyeBrown, lipRose, 7.5, 11.0, 0.5, -0.16, 3},
+         0.35,
+         0.0},
     };
     for (int i = 0; i < 4; ++i) {
         const int px = 218 + (i % 2) * 50;
         const int py = 8 + (i / 2) * 68;
         const int pw = 44, ph = 42;
-        img.FillRect(px, py, pw, ph,
-                     [&](int x, int y) { return bronze.Dither(0.05 + 0.12 * (y - py) / ph, x, y); });
-        Portrait(img, px, py, pw, ph, party[i].look);
+        PaintCorvaneBust(img, px, py, pw, ph, party[i].bust);
         Inset(img, px, py, pw, ph, frame);
         const int nx = px + (pw - TextWidth(party[i].name)) / 2 + 1;
         DrawShadowText(img, nx, py + ph + 4, party[i].name, white, outline);
@@ -139,7 +382,7 @@ void PaintCorvaneDungeon(Image& img, Palette& pal) {
     img.ThickLine(222, 162, 233, 150, 2, wall.At(0.9)); // a sword
     img.HLine(224, 230, 158, brass);
     img.FillEllipse(252, 156, 5, 6, brass); // a lute for the cantor
-    img.ThickLine(253, 150, 258, 146, 2, hairBrown);
+    img.ThickLine(253, 150, 258, 146, 2, hairBrown.At(0.6));
     img.FillEllipse(276, 158, 5, 4, ember.At(0.6)); // cinders
     img.FillEllipse(276, 157, 2, 2, ember.At(1.0));
     DrawText(img, 297, 153, "14", yellow);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "font.h"
 #include "kit.h"
@@ -232,11 +233,9 @@ void PaintRallySnow(Image& img, Palette& pal) {
 
 void PaintGolfTee(Image& img, Palette& pal) {
     const Ramp sky = pal.AddStops({{60, 110, 200}, {140, 180, 230}, {220, 230, 240}}, 24);
-    const Ramp cloud = pal.AddRamp({190, 200, 220}, {255, 255, 255}, 8);
     const Ramp hills = pal.AddStops({{50, 80, 70}, {100, 130, 110}, {160, 180, 170}}, 12);
     const Ramp rough = pal.AddStops({{20, 60, 16}, {50, 110, 30}, {90, 150, 50}}, 20);
     const Ramp fairway = pal.AddStops({{40, 110, 30}, {90, 170, 60}, {150, 210, 100}}, 20);
-    const Ramp water = pal.AddStops({{20, 50, 110}, {60, 110, 170}, {170, 210, 240}}, 16);
     const Ramp tree = pal.AddStops({{10, 36, 14}, {30, 80, 30}, {80, 130, 60}}, 14);
     const Ramp skin = pal.AddRamp({140, 90, 60}, {240, 200, 170}, 6);
     const Ramp panel = pal.AddStops({{20, 40, 24}, {50, 90, 56}, {120, 170, 120}}, 10);
@@ -252,24 +251,100 @@ void PaintGolfTee(Image& img, Palette& pal) {
     const uint8_t sand = pal.Add({230, 210, 150});
     const uint8_t cap = pal.Add({30, 50, 120});
 
+    const Ramp far = pal.AddStops({{96, 120, 150}, {140, 160, 184}, {186, 200, 214}}, 12);
+    const Ramp haze = pal.AddStops({{26, 50, 44}, {60, 90, 80}, {110, 136, 124}}, 10);
+    const Ramp cloudShade = pal.AddStops({{120, 130, 160}, {176, 184, 206}, {236, 238, 246}}, 10);
+    const Ramp deep = pal.AddStops({{6, 18, 30}, {24, 54, 90}, {80, 130, 180}, {190, 220, 240}}, 24);
     const int horizon = 78;
-    img.Gradient(0, 0, 320, horizon, sky, 0.0, 1.0);
+    // The sky: deep blue overhead paling to haze at the horizon, ordered-dithered between many shades.
+    img.FillRect(0, 0, 320, horizon, [&](int x, int y) {
+        const double t = std::pow(static_cast<double>(y) / horizon, 1.4);
+        return sky.Dither(0.05 + 0.9 * t + 0.04 * std::sin(x * 0.01), x, y);
+    });
+    // Cumulus, lit from the upper left: white crowns over grey-blue bellies.
     Rng rng(2407);
-    Cloud(img, 60, 20, 70, 14, cloud, rng);
-    Cloud(img, 240, 30, 90, 16, cloud, rng);
+    for (const Point c : {Point{58, 20}, Point{250, 28}, Point{150, 12}}) {
+        const int w = c.x == 150 ? 44 : 80;
+        for (int i = 0; i < 9; ++i) {
+            const int px = c.x - w / 2 + rng.Range(0, w);
+            const int py = c.y + rng.Range(-3, 3);
+            const int rx = rng.Range(w / 7, w / 4), ry = rng.Range(5, 9);
+            img.FillEllipse(px, py, rx, ry, [&](int x, int y) {
+                const double ex = (x - px) / (rx + 1.0), ey = (y - py) / (ry + 1.0);
+                const double nz = std::sqrt(std::max(0.0, 1.0 - ex * ex - ey * ey));
+                return cloudShade.Dither(0.15 + 0.6 * nz - 0.45 * ey - 0.2 * ex, x, y);
+            });
+        }
+        img.FillRect(c.x - w / 2 - 10, c.y + 7, w + 20, 4, [&](int x, int y) {
+            const uint8_t p = img.At(x, y);
+            return p >= cloudShade.base && p < cloudShade.base + cloudShade.count
+                       ? cloudShade.Dither(0.1, x, y)
+                       : p;
+        });
+    }
+    // Far mountains in blue haze, then nearer hills, each layer darker and greener.
     for (int x = 0; x < 320; ++x) {
-        const int h = 8 + static_cast<int>(6 * std::sin(x * 0.025) + 4 * std::sin(x * 0.09 + 2));
-        for (int y = horizon - h; y < horizon; ++y)
-            img.Set(x, y, hills.Dither(0.4 + 0.4 * (y - horizon + h) / (h + 1.0), x, y));
+        const int hFar = 22 + static_cast<int>(8 * std::sin(x * 0.021 + 1.0) + 5 * std::sin(x * 0.067) +
+                                               2 * std::sin(x * 0.23));
+        for (int y = horizon - hFar; y < horizon; ++y) {
+            const double snow = (y < horizon - hFar + 3 && hFar > 28) ? 0.3 : 0.0;
+            const double lit = (std::sin(x * 0.067 + 1.5) > 0.3) ? 0.15 : 0.0;
+            img.Set(x, y, far.Dither(0.55 + snow + lit - 0.35 * (y - horizon + hFar) / (hFar + 1.0), x, y));
+        }
+        const int hMid = 9 + static_cast<int>(5 * std::sin(x * 0.035 + 2.2) + 3 * std::sin(x * 0.11));
+        for (int y = horizon - hMid; y < horizon; ++y)
+            img.Set(
+                x, y,
+                hills.Dither(0.55 - 0.4 * (y - horizon + hMid) / (hMid + 1.0) + 0.1 * std::sin(x * 0.11 + 1),
+                             x, y));
     }
     // Rough everywhere, the fairway a long tapering shape bending right, the lake on the left.
     img.FillRect(0, horizon, 320, 122, [&](int x, int y) {
         return rough.Dither(0.35 + (y - horizon) / 180.0 + 0.05 * std::sin(x * 0.4 + y * 0.9), x, y);
     });
-    std::vector<Point> lake = {{0, 96}, {70, 90}, {130, 96}, {120, 112}, {60, 130}, {0, 140}};
+    // The treeline behind the course: a far row of small hazy crowns, a nearer row of dark
+    // pines and oaks lit on their left.
+    Rng trees(977);
+    for (int row = 0; row < 2; ++row) {
+        const int base = horizon + 3 + row * 5;
+        for (int x = -4; x < 330;) {
+            const int s = row == 0 ? trees.Range(3, 5) : trees.Range(5, 8);
+            const bool pine = trees.Range(0, 2) == 0;
+            const int top = base - s * (pine ? 3 : 2);
+            for (int y = top; y <= base; ++y) {
+                const double f = static_cast<double>(y - top) / (base - top + 1);
+                const int half = pine ? static_cast<int>(std::lround(s * f))
+                                      : static_cast<int>(std::lround(
+                                            s * std::sqrt(std::max(0.0, 1.0 - (2 * f - 1) * (2 * f - 1)))));
+                for (int xx = x - half; xx <= x + half; ++xx) {
+                    const double lit = 0.65 - 0.6 * (xx - x) / (half + 1.0) - 0.25 * f;
+                    img.Set(xx, y,
+                            row == 0 ? haze.Dither(lit * 0.9 + 0.1, xx, y) : tree.Dither(lit * 0.8, xx, y));
+                }
+            }
+            x += s + trees.Range(0, s);
+        }
+    }
+    const std::vector<Rgb> table = pal.Table();
+    auto luma = [&](uint8_t c) { return (0.3 * table[c].r + 0.59 * table[c].g + 0.11 * table[c].b) / 255.0; };
+    // The lake: the treeline, hills and sky mirrored upside down in it, broken by ripples and
+    // darkening towards the near shore.
+    std::vector<Point> lake = {{0, 92}, {70, 88}, {130, 94}, {120, 112}, {60, 130}, {0, 140}};
+    const int shore = 88;
+    const Image mirror = img;
     img.FillPolygon(lake, [&](int x, int y) {
-        return water.Dither(0.45 + 0.3 * std::sin(x * 0.2 + y * 1.7) * 0.5 + (y - 90) / 120.0, x, y);
+        const int ripple = static_cast<int>(std::lround(1.5 * std::sin(y * 1.9 + x * 0.05)));
+        const int sy = std::max(0, 2 * shore - y - (y - shore) / 3);
+        const double l = luma(mirror.At(std::clamp(x + ripple, 0, 319), sy));
+        const bool glint = (y * 7 + x / 3) % 41 == 0 && (x + y) % 2 == 0 && y > shore + 4;
+        const double near = (y - shore) / 60.0;
+        return deep.Dither(glint ? 0.9 : 0.2 + 0.85 * l - 0.2 * near, x, y);
     });
+    for (size_t i = 0; i < lake.size(); ++i) {
+        const Point a = lake[i], b = lake[(i + 1) % lake.size()];
+        if (a.y > b.y || a.x == 0) continue;
+        img.Line(a.x, a.y, b.x, b.y, rough.At(0.05));
+    }
     std::vector<Point> fw = {{150, 200}, {120, 150}, {132, 110}, {160, 90},  {184, 82},
                              {200, 82},  {206, 90},  {196, 112}, {206, 150}, {236, 200}};
     img.FillPolygon(fw, [&](int x, int y) {
