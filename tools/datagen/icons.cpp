@@ -29,27 +29,31 @@ double LogoCover(const IndexedPicture& mask, int size, int x, int y) {
 
 // At the small sizes the logo is drawn pixel by pixel: scaled down, its ring and drop fill the
 // V's notch and the O's counter. Each row is the logo's columns, '#' for a lit pixel; the
-// letters stand upright, at 32 pixels the O's counter is 3 pixels wide.
+// letters stand upright, at 32 pixels the O's counter is 3 pixels wide, and a dark column keeps
+// the V off the tile's light rim.
 struct HandDrawn {
     int size;
     int left, top;
     std::vector<std::string_view> rows;
+    int scale = 1; // each '#' lights scale x scale pixels
 };
 
+const std::vector<std::string_view> kLogo24 = {
+    "##..##..####..##..##", "##..##.##..##.##.##.", "##..##.##..##.####..",
+    "##..##.##..##.###...", "##..##.##..##.###...", ".#..#..##..##.####..",
+    ".####..##..##.##.##.", "..##...##..##.##..##", "..##....####..##..##"};
+
 const HandDrawn kHandDrawn[] = {
+    // At 16 the K is three columns wide, so that a dark column stands at both sides of the word.
     {16,
-     1,
+     2,
      5,
-     {"#..#.####.#..#", "#..#.#..#.#.#.", "#..#.#..#.##..", "#..#.#..#.##..", ".##..#..#.#.#.",
-      ".##..####.#..#"}},
-    {24,
-     2,
-     7,
-     {"##..##..####..##..##", "##..##.##..##.##.##.", "##..##.##..##.####..", "##..##.##..##.###...",
-      "##..##.##..##.###...", ".#..#..##..##.####..", ".####..##..##.##.##.", "..##...##..##.##..##",
-      "..##....####..##..##"}},
+     {"#..#.####.#.#", "#..#.#..#.#.#", "#..#.#..#.##.", "#..#.#..#.##.", ".##..#..#.#.#", ".##..####.#.#"}},
+    {24, 2, 7, kLogo24},
+    // At 48 the scaled logo's V notch closes to a slit again: the 24-pixel drawing, doubled.
+    {48, 4, 15, kLogo24, 2},
     {32,
-     2,
+     3,
      10,
      {"###...###..#######..###...##", "###...###.#########.###..###", "###...###.###...###.###.###.",
       ".###.###..###...###.######..", ".###.###..###...###.#####...", ".###.###..###...###.####....",
@@ -65,7 +69,8 @@ const HandDrawn* HandDrawnAt(int size) {
 
 // Whether the hand-drawn logo lights pixel (x, y).
 bool HandDrawnLit(const HandDrawn& h, int x, int y) {
-    const int row = y - h.top, col = x - h.left;
+    if (x < h.left || y < h.top) return false;
+    const int row = (y - h.top) / h.scale, col = (x - h.left) / h.scale;
     if (row < 0 || col < 0 || row >= static_cast<int>(h.rows.size())) return false;
     const std::string_view line = h.rows[static_cast<size_t>(row)];
     return col < static_cast<int>(line.size()) && line[static_cast<size_t>(col)] == '#';
