@@ -94,7 +94,7 @@ RunResult RunOnce(const std::vector<std::string>& command, const std::string& sc
     std::string text;
     std::istringstream lines(script);
     for (std::string line; std::getline(lines, line);) {
-        for (const char* capture : {"shot ", "dump ", "text "})
+        for (const char* capture : {"shot ", "dump ", "text ", "runs "})
             if (line.rfind(capture, 0) == 0) line = capture + (run.outDir / line.substr(5)).string();
         text += line + "\n";
     }

@@ -4,7 +4,10 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
+#include "platform/cp437.h"
+#include "platform/textruns.h"
 #include "screen_fixture.h"
 
 namespace {
@@ -270,4 +273,98 @@ INSTANTIATE_TEST_SUITE_P(
                                 255},
                       CellsCase{"\xFA", 255}, CellsCase{std::string(255, 'x'), 255}));
 
+// What the writer tells the platform it drew. In the test fonts only A, B and C light pixels.
+struct RunSeen {
+    int x, y, w;
+    std::string text;
+    int font, ink;
+    pc::RunRole role;
+    bool selected;
+    bool operator==(const RunSeen&) const = default;
+};
+
+std::vector<RunSeen> RunsSeen() {
+    std::vector<RunSeen> out;
+    for (const pc::TextRun& r : pc::CurrentScreenText().runs) {
+        EXPECT_EQ(r.h, 16);
+        out.push_back({r.x, r.y, r.w, r.text, r.font, r.ink, r.role, r.selected});
+    }
+    return out;
+}
+
+constexpr auto kText = pc::RunRole::Text;
+
+TEST_F(Text, ReportsARunForEachChangeOfFontOrColourWithoutItsCodes) {
+    const std::string c3 = "\xFA"
+                           "3",
+                      c4 = "\xFA"
+                           "4",
+                      f4 = "\xFB"
+                           "4";
+    const struct {
+        std::string text;
+        std::vector<RunSeen> runs;
+    } cases[] = {
+        {"ABC", {{11, 21, 24, "ABC", 1, 2, kText, false}}},
+        // Codes take no cell and are not part of the text.
+        {c3 + "AB" + c3 + "C", {{11, 21, 24, "ABC", 1, 34, kText, false}}},
+        {"AB" + c3 + "C", {{11, 21, 16, "AB", 1, 2, kText, false}, {27, 21, 8, "C", 1, 34, kText, false}}},
+        {"A" + f4 + "A", {{11, 21, 8, "A", 1, 2, kText, false}, {19, 21, 8, "A", 4, 2, kText, false}}},
+        // Glyphs that draw nothing: trimmed at the ends, spaces inside; a colour change among
+        // them starts no run of its own.
+        {"  A" + c4 + "  " + c3 + "B  ",
+         {{27, 21, 8, "A", 1, 2, kText, false}, {51, 21, 8, "B", 1, 34, kText, false}}},
+        {"A D C", {{11, 21, 40, "A   C", 1, 2, kText, false}}},
+        {"\xFA"
+         "9AB",
+         {{11, 21, 16, "AB", 1, 128, kText, false}}}, // the rainbow's top row
+        {"DEF", {}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        ClearScreen(0);
+        CurrentColour = 1;
+        DrawText(10, 20, c.text);
+        EXPECT_EQ(RunsSeen(), c.runs) << pc::Cp437ToUtf8(c.text);
+    }
+}
+
+TEST_F(Text, ARoleMakesOneRunOfTheWholeString) {
+    DrawTextAs(10, 20,
+               "\xFA"
+               "0A"
+               "\xFA"
+               "1B"
+               "\xFB"
+               "4A",
+               pc::RunRole::Item, true);
+    EXPECT_EQ(RunsSeen(), (std::vector<RunSeen>{{11, 21, 24, "ABA", 1, 0, pc::RunRole::Item, true}}));
+}
+
+TEST_F(Text, ARedrawReplacesTheRunAndAFillOrClearDropsIt) {
+    DrawTextAs(10, 20,
+               "\xFA"
+               "0AB",
+               pc::RunRole::Item);
+    DrawText(10, 60, "C"); // in the colour the item left: black
+    DrawTextAs(10, 20,
+               "\xFA"
+               "1AB",
+               pc::RunRole::Item, true);
+    EXPECT_EQ(RunsSeen(), (std::vector<RunSeen>{{11, 21, 16, "AB", 1, 2, pc::RunRole::Item, true},
+                                                {11, 61, 8, "C", 1, 0, kText, false}}));
+    FillBlock(0, 70, 359, 70, 5); // a line through "C"
+    EXPECT_EQ(RunsSeen(), (std::vector<RunSeen>{{11, 21, 16, "AB", 1, 2, pc::RunRole::Item, true}}));
+    ClearScreen(0);
+    EXPECT_TRUE(RunsSeen().empty());
+}
+
+TEST_F(Text, VisibleTextOfALabel) {
+    EXPECT_EQ(VisibleUtf8("\xFA"
+                          "0Caf\x82 "
+                          "\xFB"
+                          "4Noir"),
+              "Caf\xC3\xA9 Noir");
+    EXPECT_EQ(VisibleUtf8("Tail\xFA"), "Tail");
+}
 } // namespace
