@@ -83,7 +83,7 @@ const Review kReviews[] = {
          "{c1}Sound :{c4}PC Speaker",
          "{c1}Video :{c4}VGA 256 col., SVGA 640x480",
          "{c1}Docs  :{c4}Formula notes in ATTRACT.DOC",
-         "{c1}Cheats:{c4}Not applicable",
+         "{c1}Cheats:{c4}None found",
          "",
          "{c1}Game Score:{c4}12.1", // 23 / 2 + 0.603552
          "  {c1}[Bonus  :{c4}0   {c1}Penalty:{c4}0{c1}]",
@@ -208,8 +208,8 @@ const Review kReviews[] = {
          "",
          "{c1}Sound :{c4}PC Speaker, AdLib (music)",
          "{c1}Video :{c4}VGA 256 colours, EGA",
-         "{c1}Docs  :{c4}Half a page, no key list",
-         "{c1}Cheats:{c4}None, and none needed",
+         "{c1}Docs  :{c4}Half a page in DIRIGADM.TXT",
+         "{c1}Cheats:{c4}None found",
          "",
          "{c1}Game Score:{c4}-5.8", // 8 / 2 - 12 + 2.208784
          "  {c1}[Bonus  :{c4}0   {c1}Penalty:{c4}12{c1}]",
