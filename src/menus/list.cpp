@@ -47,7 +47,8 @@ void DrawMenuList() {
 
     if (!state.title.Empty()) {
         DrawButton(static_cast<int16_t>((360 - 8 * TextCells(state.title.View())) / 2),
-                   static_cast<int16_t>(Y - 23), WithCode(kFontCode, '4', state.title.View()));
+                   static_cast<int16_t>(Y - 23), WithCode(kFontCode, '4', state.title.View()),
+                   pc::RunRole::Title);
     }
     DrawPanel(static_cast<int16_t>(W), static_cast<int16_t>(H), static_cast<int16_t>(X),
               static_cast<int16_t>(Y));
@@ -67,8 +68,8 @@ void DrawMenuList() {
             a.item = static_cast<uint8_t>(i);
             a.key = 0;
         }
-        DrawText(static_cast<int16_t>(X + 15), static_cast<int16_t>(Y + 18 * (i - 1) + 5),
-                 WithCode(kColourCode, '0', item->label.View()));
+        DrawTextAs(static_cast<int16_t>(X + 15), static_cast<int16_t>(Y + 18 * (i - 1) + 5),
+                   WithCode(kColourCode, '0', item->label.View()), pc::RunRole::Item);
     }
 
     if (withStatistics) {
@@ -146,8 +147,8 @@ uint8_t MoveSelection(uint16_t key, bool forcedRedraw) {
             DrawLine(static_cast<int16_t>(a.markerX), static_cast<int16_t>(a.markerY + r),
                      static_cast<int16_t>(a.markerX + 4), static_cast<int16_t>(a.markerY + r), kBevelFace);
         if (const MenuItem* item = MenuItemAt(m, a.item))
-            DrawText(static_cast<int16_t>(a.left), static_cast<int16_t>(a.top - 3),
-                     WithCode(kColourCode, '0', item->label.View()));
+            DrawTextAs(static_cast<int16_t>(a.left), static_cast<int16_t>(a.top - 3),
+                       WithCode(kColourCode, '0', item->label.View()), pc::RunRole::Item);
     }
     if (s != 0 && hasItem(s)) {
         const HotArea& a = HotAreaTable.area[s];
@@ -157,8 +158,8 @@ uint8_t MoveSelection(uint16_t key, bool forcedRedraw) {
                     PutPixel(static_cast<int16_t>(a.markerX + k), static_cast<int16_t>(a.markerY + r + 2),
                              kMarker[r][k]);
         if (const MenuItem* item = MenuItemAt(m, a.item))
-            DrawText(static_cast<int16_t>(a.left), static_cast<int16_t>(a.top - 3),
-                     WithCode(kColourCode, '1', item->label.View()));
+            DrawTextAs(static_cast<int16_t>(a.left), static_cast<int16_t>(a.top - 3),
+                       WithCode(kColourCode, '1', item->label.View()), pc::RunRole::Item, true);
     }
     ShowPointer();
     return result;

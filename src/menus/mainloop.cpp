@@ -10,6 +10,7 @@
 #include "screen/keyinput.h"
 #include "screen/pictures.h"
 #include "screen/pointer.h"
+#include "screen/text.h"
 #include "screen/video.h"
 #include "screen/widgets.h"
 #include "shots/shots.h"
@@ -106,10 +107,10 @@ void DispatchAction(uint8_t item) {
         RunOptions();
         break;
     case kKindScreenShot:
-        ShowScreenShotByNumber(argument);
+        ShowScreenShotByNumber(argument, VisibleUtf8(chosen->label.View()));
         break;
     case kKindAdvertisement:
-        ShowAdvertisement(argument);
+        ShowAdvertisement(argument, VisibleUtf8(chosen->label.View()));
         break;
     default:
         break;

@@ -7,6 +7,7 @@
 #include "platform/huewheels.h"
 #include "platform/machine.h"
 #include "platform/present.h"
+#include "platform/textruns.h"
 
 namespace pc {
 
@@ -83,16 +84,19 @@ void BiosSetMode(uint8_t mode) {
         m.cursorRow = 0;
         DefaultTextDac(m.dac.data());
         MarkDirty();
+        TextModeChanged();
     } else if (mode == 0x13) {
         std::memset(m.video.data(), 0, 64000);
         DefaultGraphicsDac(m.dac.data());
         SetGraphics(320, 200, 320, 70, 0x13);
+        TextModeChanged();
     }
     // Other modes are not offered by this adapter: nothing changes.
 }
 
 void SetPlanarLayout(uint16_t width, uint16_t height, uint16_t stride, uint8_t refreshHz) {
     SetGraphics(width, height, stride, refreshHz, 0xFF);
+    TextModeChanged();
 }
 
 bool VesaPresent() {
@@ -106,6 +110,7 @@ void VesaSetMode(uint16_t mode) {
     DefaultGraphicsDac(m.dac.data());
     SetGraphics(640, 400, 640, 70, 0);
     m.vesaWindow = 0;
+    TextModeChanged();
 }
 
 void VesaSetWindow(uint16_t position) {

@@ -10,6 +10,7 @@
 #include "platform/heap.h"
 #include "platform/playerout.h"
 #include "platform/pointerscale.h"
+#include "platform/textruns.h"
 
 namespace pc {
 
@@ -39,6 +40,7 @@ void ResetMachine() {
     std::construct_at(&theMachine);
     theMachine.startMicros = backend::NowMicros();
     // A signal that came before the reset (the handlers are installed first) is still taken.
+    ResetTextRuns();
     BiosSetMode(3);
     HeapReset(kDefaultHeapCap);
     ResetPlayer();

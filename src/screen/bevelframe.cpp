@@ -3,6 +3,7 @@
 
 #include "embedded/builtin.h"
 #include "platform/display.h"
+#include "platform/textruns.h"
 #include "screen/pixels.h"
 
 const FrameTileSet FrameTiles = {kFrameCorners, kTopStrip, kBottomStrip, kLeftStrip, kRightStrip};
@@ -59,4 +60,5 @@ void DrawDoubledPicture(int16_t x, int16_t y, const uint8_t* picture, uint16_t r
         }
     }
     pc::MarkDirty();
+    if (rows > 0 && lastColumn >= 4) pc::CoverTextRuns(left + 4, y + 2, left + lastColumn, y + 2 * rows + 1);
 }

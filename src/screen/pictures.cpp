@@ -7,8 +7,10 @@
 #include "core/issuedata.h"
 #include "embedded/blobs.h"
 #include "embedded/builtin.h"
+#include "embedded/issueidentity.h"
 #include "platform/display.h"
 #include "platform/input.h"
+#include "platform/textruns.h"
 #include "platform/timing.h"
 #include "screen/backdrop.h"
 #include "screen/bevelframe.h"
@@ -120,12 +122,13 @@ void ResetPictures() {
     TitleMask = nullptr;
 }
 
-void ShowAdvertisement(uint8_t number) {
+void ShowAdvertisement(uint8_t number, std::string_view description) {
     HidePointer();
     FadeOut();
     ShowScreen(kScreenClear);
     SetVideoMode(kModeVga256);
     ShowScreen(kScreenBlackPalette);
+    pc::DescribePicture(description, 0, 0, kScreenWidth - 1, 199);
     if (number == 1) AdvertisementOne();
     if (number == 2) AdvertisementTwo();
     FadeOut();
@@ -172,6 +175,7 @@ uint8_t ShowTitlePicture() {
                     TitleMask[(r - 45) * kTitleMaskWidth + (c - 82)] != 0)
                     PutPixel(static_cast<int16_t>(20 + c), static_cast<int16_t>(46 + 2 * r), v);
             }
+    pc::DescribePicture(kIssueMagazine, 20, 45, 20 + kTitleWidth - 1, 45 + 2 * 198 + 1);
 
     for (int level = 0; level <= 63; ++level) {
         WaitRetrace();

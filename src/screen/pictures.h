@@ -31,7 +31,8 @@ void ResetPictures();
 
 // Advertisement 1 or 2 until a key or a left click, then the interface layout with the menu
 // backdrop. Other numbers switch to the 320x200 mode and back.
-void ShowAdvertisement(uint8_t number);
+// `description` (UTF-8) tells the platform what the picture shows: the board it advertises.
+void ShowAdvertisement(uint8_t number, std::string_view description = {});
 // One step of the scrolling line: text in font 1, colours base + 2 .. base + 17 from the top,
 // glyph rows on screen rows top + 2 .. top + 17.
 void ScrollTicker(std::string_view text, uint8_t base, uint8_t top);

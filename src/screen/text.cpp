@@ -1,10 +1,14 @@
 // The colour-coded text writer of the graphics screen.
 #include "screen/text.h"
 
+#include "platform/cp437.h"
 #include "platform/display.h"
 #include "screen/pixels.h"
 #include "screen/pointer.h"
 #include "screen/video.h"
+
+#include <algorithm>
+#include <vector>
 
 uint8_t CurrentColour = 1;
 
@@ -28,10 +32,72 @@ uint8_t InkFor(uint8_t colour, int r) {
     return colour < 9 ? kInk[colour] : 0;
 }
 
+// What one call drew, cell by cell, for the platform's record of the screen's text.
+struct DrawnCell {
+    pc::RunCell cell;
+    uint8_t font = 1, ink = 0;
+};
+
+bool BlankGlyph(const uint8_t* glyph) {
+    for (int r = 0; r < 16; ++r)
+        if (glyph[r] != 0) return false;
+    return true;
+}
+
+void ReportCells(int16_t x, int16_t y, const std::vector<DrawnCell>& drawn, pc::RunRole role, bool selected) {
+    const auto firstLit =
+        std::find_if(drawn.begin(), drawn.end(), [](const DrawnCell& d) { return !d.cell.blank; });
+    if (firstLit == drawn.end()) return;
+    std::vector<pc::RunCell> cells;
+    const auto report = [&](size_t start, size_t end, const DrawnCell& look) {
+        cells.clear();
+        for (size_t k = start; k < end; ++k)
+            cells.push_back(drawn[k].cell);
+        pc::ReportTextRun(x + 1 + 8 * static_cast<int>(start), y + 1, cells, look.font, look.ink, role,
+                          selected);
+    };
+    if (role != pc::RunRole::Text) {
+        report(0, drawn.size(), *firstLit);
+        return;
+    }
+    // Plain text: a new run where a drawn glyph's font or colour differs from the one before.
+    size_t start = 0;
+    const DrawnCell* look = &*firstLit;
+    for (size_t k = static_cast<size_t>(firstLit - drawn.begin()) + 1; k < drawn.size(); ++k) {
+        const DrawnCell& d = drawn[k];
+        if (d.cell.blank) continue;
+        if (d.font != look->font || d.ink != look->ink) {
+            report(start, k, *look);
+            start = k;
+            look = &d;
+        }
+    }
+    report(start, drawn.size(), *look);
+}
+
 } // namespace
 
 void DrawText(int16_t x, int16_t y, std::string_view text) {
+    DrawTextAs(x, y, text, pc::RunRole::Text);
+}
+
+std::string VisibleUtf8(std::string_view text) {
+    std::string bytes;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<uint8_t>(text[i]);
+        if (c == kColourCode || c == kFontCode) {
+            ++i;
+            continue;
+        }
+        bytes += text[i];
+    }
+    return pc::Cp437ToUtf8(bytes);
+}
+
+void DrawTextAs(int16_t x, int16_t y, std::string_view text, pc::RunRole role, bool selected) {
     HidePointer();
+    std::vector<DrawnCell> drawn;
+    drawn.reserve(text.size());
     uint8_t font = 1;
     int k = 0;
     bool drew = false;
@@ -48,9 +114,14 @@ void DrawText(int16_t x, int16_t y, std::string_view text) {
                 font = value;
             continue;
         }
+        DrawnCell cell;
+        cell.cell.byte = c;
+        cell.font = font;
+        cell.ink = InkFor(CurrentColour, 1);
         // A font outside 1..5 draws nothing but takes its cell: quirk(code-without-argument).
         if (FontBlock != nullptr && font >= 1 && font <= 5) {
             const uint8_t* glyph = FontBlock + (font - 1) * kFontSize + c * 16;
+            cell.cell.blank = BlankGlyph(glyph);
             for (int r = 1; r <= 16; ++r) {
                 const uint8_t row = glyph[r - 1];
                 if (row == 0) continue;
@@ -60,9 +131,11 @@ void DrawText(int16_t x, int16_t y, std::string_view text) {
             }
             drew = true;
         }
+        drawn.push_back(cell);
         ++k;
     }
     if (drew) pc::MarkDirty();
+    ReportCells(x, y, drawn, role, selected);
     ShowPointer();
 }
 

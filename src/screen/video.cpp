@@ -12,6 +12,7 @@
 
 #include "platform/display.h"
 #include "platform/huewheels.h"
+#include "platform/textruns.h"
 #include "screen/pixels.h"
 
 ModeState TheModeState;
@@ -148,6 +149,7 @@ void ClearScreen(uint8_t colour) {
     if (bytes == 0) return;
     std::memset(Page0(), colour, bytes);
     pc::MarkDirty();
+    pc::DropTextRuns();
 }
 
 void PutPixel(int16_t x, int16_t y, uint8_t colour) {
@@ -168,6 +170,7 @@ void FillBlock(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
     for (int y = top; y <= bottom; ++y)
         Span(left, right, y, colour);
     pc::MarkDirty();
+    if (top <= bottom) pc::CoverTextRuns(left, top, right, bottom);
 }
 
 void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {

@@ -13,7 +13,7 @@ void ClearHotAreas() {
     BlockFill(&HotAreaTable, static_cast<uint16_t>(sizeof HotAreaTable), 0);
 }
 
-void DrawButton(int16_t x, int16_t y, std::string_view text) {
+void DrawButton(int16_t x, int16_t y, std::string_view text, pc::RunRole role) {
     const int w = 8 * TextCells(text);
     const auto X = [](int v) { return static_cast<int16_t>(v); };
     HidePointer();
@@ -24,7 +24,7 @@ void DrawButton(int16_t x, int16_t y, std::string_view text) {
         DrawLine(X(u), y, X(u), X(y + 17), kBevelFace);
     PutPixel(X(x + 2 + w), X(y - 1), kBevelLit);
     DrawLine(X(x + 2 + w), y, X(x + 2 + w), X(y + 18), kBevelShade);
-    DrawText(x, y, WithCode(kColourCode, '0', text));
+    DrawTextAs(x, y, WithCode(kColourCode, '0', text), role);
     ShowPointer();
 }
 

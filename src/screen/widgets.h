@@ -1,6 +1,7 @@
 // The widgets of the interface screens: clickable areas with their hit test, raised buttons
 // and panels. The menus, the viewer and the options screen all draw with them.
 #pragma once
+#include "platform/textruns.h"
 #include <cstdint>
 #include <string_view>
 
@@ -26,8 +27,9 @@ void ClearHotAreas();
 // Colours of the bevelled widgets.
 constexpr uint8_t kBevelLit = 65, kBevelFace = 66, kBevelShade = 67;
 
-// A raised button whose (coded) text starts at (x, y).
-void DrawButton(int16_t x, int16_t y, std::string_view text);
+// A raised button whose (coded) text starts at (x, y); its caption is reported as `role` (a
+// menu's title is drawn as a button too).
+void DrawButton(int16_t x, int16_t y, std::string_view text, pc::RunRole role = pc::RunRole::Button);
 // A raised panel from (x, y) over w + 1 columns and h + 1 rows.
 void DrawPanel(int16_t w, int16_t h, int16_t x, int16_t y);
 // Updates the pointer; after a left press, the highest-numbered area under its hot spot.

@@ -8,11 +8,14 @@
 #include "core/consoleline.h"
 #include "core/shared.h"
 #include "embedded/shotoffsets.h"
+#include "platform/display.h"
 #include "platform/dosfile.h"
 #include "platform/halt.h"
 #include "platform/heap.h"
+#include "platform/textruns.h"
 #include "screen/backdrop.h"
 #include "screen/pointer.h"
+#include "screen/text.h"
 #include "screen/video.h"
 #include "shots/gif.h"
 #include "shots/vesa.h"
@@ -51,6 +54,17 @@ void GifDataFull() {
     // the program's size has none, and the program stops. quirk(gif-data-out-of-memory)
     if (pc::HeapMaxAvail() < kGifBufferSize) OutOfMemory();
 }
+
+namespace {
+
+// The shot on the screen, described to the platform: the whole frame of the mode it set.
+void DescribeShot(std::string_view description) {
+    const pc::DisplayState& d = pc::Display();
+    if (d.kind == pc::DisplayKind::Graphics)
+        pc::DescribePicture(description, 0, 0, d.width - 1, d.height - 1);
+}
+
+} // namespace
 
 uint16_t ShowScreenShot(std::string_view name, uint32_t offset) {
     ResetGif();
@@ -107,10 +121,11 @@ uint16_t ShowScreenShot(std::string_view name, uint32_t offset) {
     return 0;
 }
 
-void ShowScreenShotByNumber(uint8_t number) {
+void ShowScreenShotByNumber(uint8_t number, std::string_view description) {
     if (Shared.ScreenShotsAvailable == 0) return;
     HidePointer();
     ShowScreenShot(kArchiveFileName, OffsetOf(number));
+    DescribeShot(description);
     WaitKeyOrClick();
     SetVideoMode(kModeInterface);
     ShowScreen(kScreenInterface);
@@ -124,6 +139,8 @@ void ShowReleaseScreenShots() {
         HidePointer();
         ClearScreen(0);
         ShowScreenShot(kArchiveFileName, OffsetOf(static_cast<uint8_t>(n)));
+        DescribeShot(VisibleUtf8(FieldText(RecordBuffer.title)) + ", screen shot " +
+                     std::to_string(n - first + 1) + " of " + std::to_string(count));
         WaitKeyOrClick();
         SetVideoMode(kModeInterface);
     }

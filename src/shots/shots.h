@@ -11,10 +11,12 @@
 // still set): the operating system's code when the archive cannot be opened, otherwise 0.
 // Stops the program with "Out of MEMORY" when the heap has no two 64,000-byte blocks.
 uint16_t ShowScreenShot(std::string_view name, uint32_t offset);
-// Menu action kind 5: shot n (1..kScreenShotCount) until a key or a click, then the menu screen again.
-void ShowScreenShotByNumber(uint8_t number);
+// Menu action kind 5: shot n (1..kScreenShotCount) until a key or a click, then the menu screen
+// again. `description` (UTF-8) tells the platform what the shot shows: the menu item's label.
+void ShowScreenShotByNumber(uint8_t number, std::string_view description = {});
 // The shots of the review on display (firstShot and shotCount of the record buffer), each
-// until a key or a click; the viewer redraws its page afterwards.
+// until a key or a click, each described to the platform as the release's title and
+// "screen shot K of N"; the viewer redraws its page afterwards.
 void ShowReleaseScreenShots();
 
 // The subsystem's state back to its start values, as before the initialisers run: the

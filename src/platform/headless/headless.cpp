@@ -28,6 +28,7 @@
 #include "platform/machine.h"
 #include "platform/playerout.h"
 #include "platform/present.h"
+#include "platform/textruns.h"
 
 namespace pc::headless {
 
@@ -84,6 +85,9 @@ void Capture(const Command& c) {
     case CommandKind::Text:
         ok = SaveText(c.file, error);
         break;
+    case CommandKind::Runs:
+        ok = SaveScreenText(c.file, error);
+        break;
     default:
         break;
     }
@@ -135,6 +139,7 @@ void RunScript() {
         case CommandKind::Shot:
         case CommandKind::Dump:
         case CommandKind::Text:
+        case CommandKind::Runs:
             Capture(c);
             ++harness.next;
             continue;
@@ -338,7 +343,8 @@ int Finish(int status, bool ended) {
         try {
             while (harness.next < harness.script.size()) {
                 const Command& c = harness.script[harness.next];
-                if (c.kind != CommandKind::Shot && c.kind != CommandKind::Dump && c.kind != CommandKind::Text)
+                if (c.kind != CommandKind::Shot && c.kind != CommandKind::Dump &&
+                    c.kind != CommandKind::Text && c.kind != CommandKind::Runs)
                     break;
                 Capture(c);
                 ++harness.next;

@@ -24,7 +24,20 @@ constexpr int kUsageStatus = 2;
 // virtual time limit passes.
 constexpr int kTimeoutStatus = 124;
 
-enum class CommandKind : uint8_t { Key, Type, Mouse, Point, Click, Break, Close, Wait, Shot, Dump, Text };
+enum class CommandKind : uint8_t {
+    Key,
+    Type,
+    Mouse,
+    Point,
+    Click,
+    Break,
+    Close,
+    Wait,
+    Shot,
+    Dump,
+    Text,
+    Runs
+};
 
 struct Command {
     CommandKind kind = CommandKind::Key;
@@ -32,7 +45,7 @@ struct Command {
     std::vector<uint8_t> bytes; // Key: the bytes of one press; Type: one byte a character
     uint32_t count = 1;         // Key: presses; Wait: milliseconds
     int x = 0, y = 0;           // Mouse, Point
-    std::string file;           // Shot, Dump, Text
+    std::string file;           // Shot, Dump, Text, Runs
 };
 
 // The largest script file read: far more than any script needs, little enough to hold.

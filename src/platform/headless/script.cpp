@@ -224,10 +224,11 @@ bool ParseScript(const std::string& text, const std::string& name, std::vector<C
             c.kind = CommandKind::Wait;
             if (!wantArgs(1, 1) || !ParseNumber(args[0], 0, 100000000, a)) return fail("usage: wait MS");
             c.count = static_cast<uint32_t>(a);
-        } else if (verb == "shot" || verb == "dump" || verb == "text") {
+        } else if (verb == "shot" || verb == "dump" || verb == "text" || verb == "runs") {
             c.kind = verb == "shot"   ? CommandKind::Shot
                      : verb == "dump" ? CommandKind::Dump
-                                      : CommandKind::Text;
+                     : verb == "text" ? CommandKind::Text
+                                      : CommandKind::Runs;
             if (!wantArgs(1, 1)) return fail("usage: " + verb + " FILE");
             c.file = args[0];
         } else {

@@ -21,6 +21,7 @@
 #include "platform/playerout.h"
 #include "platform/present.h"
 #include "platform/scaling.h"
+#include "platform/textruns.h"
 #include "platform/utf8.h"
 
 // The page's side (site/page.js keeps these on Module.dm).
@@ -46,6 +47,12 @@ EM_JS(void, dm_js_escape_quits, (int quits), { Module.dm.escapeQuits = !!quits; 
 // and the exit code.
 EM_JS(void, dm_js_ended, (const char* text, const char* coloured, int code),
       { Module.dm.ended(UTF8ToString(text), UTF8ToString(coloured), code); });
+
+// The screen's text for the page's text layer (JSON, UTF-8); a page without a text layer is
+// given nothing.
+EM_JS(void, dm_js_text_layer, (const char* json), {
+    if (Module.dm.textLayer) Module.dm.textLayer(UTF8ToString(json));
+});
 
 // A side file the page fetches in the background (the archive): whether it is still on its way,
 // and a wait until it is in the file system or has failed.
@@ -78,6 +85,9 @@ struct PageState {
     std::vector<uint32_t> rgba;
     std::vector<int16_t> audio;
     int shots = 0; // F12 pictures saved so far
+    // The screen's text as last handed to the page, and the serials it was built at.
+    std::string textLayer;
+    uint64_t textSerial = ~uint64_t{0}, textModeSerial = ~uint64_t{0};
 };
 
 PageState P;
@@ -100,9 +110,23 @@ bool WaitForEvent(int ms) {
     return true;
 }
 
-// Shows the frame if it changed, or if the page needs it again.
-void Present() {
-    if (!FrameChanged() && !P.redraw) return;
+// The screen's text to the page when it changed, and after every mode set. The text screen's
+// runs come from its cells, which change with the frame.
+void HandOverText(bool frameChanged) {
+    const uint64_t serial = TextRunsSerial(), modeSerial = TextModeSerial();
+    const bool modeChanged = modeSerial != P.textModeSerial;
+    if (!modeChanged && serial == P.textSerial && !(frameChanged && Display().kind == DisplayKind::Text))
+        return;
+    P.textSerial = serial;
+    P.textModeSerial = modeSerial;
+    std::string json = ScreenTextJson(CurrentScreenText());
+    if (!modeChanged && json == P.textLayer) return;
+    P.textLayer = std::move(json);
+    dm_js_text_layer(P.textLayer.c_str());
+}
+
+// Shows the frame to the page's canvas.
+void ShowFrame() {
     int w = 0, h = 0;
     RenderIndices(P.indices, w, h);
     uint32_t colour[256];
@@ -120,6 +144,13 @@ void Present() {
                d.h);
     P.redraw = false;
     P.lastPresent = Now();
+}
+
+// Shows the frame if it changed, or if the page needs it again, and the screen's text.
+void Present() {
+    const bool changed = FrameChanged();
+    if (changed || P.redraw) ShowFrame();
+    HandOverText(changed);
 }
 
 // The page keeps its audio output running only while there is something to hear.
