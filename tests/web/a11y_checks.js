@@ -122,10 +122,10 @@ function expectLinedUp(page, screenText, what) {
     const sx = canvas.width / screenText.w, sy = canvas.height / screenText.h;
     const elements = [...document.querySelectorAll('#text-layer .run')];
     if (elements.length !== screenText.runs.length) return `${what}: ${elements.length} runs shown, not ${screenText.runs.length}`;
-    // The elements in the program's order, each found by its text.
-    for (const run of screenText.runs) {
-      const e = elements.find((x) => x.textContent === run.text);
-      if (!e) return `${what}: no element holds "${run.text}"`;
+    // The elements in the program's order.
+    for (const [n, run] of screenText.runs.entries()) {
+      const e = elements[n];
+      if (e.textContent !== run.text) return `${what}: element ${n} holds "${e.textContent}", not "${run.text}"`;
       const letters = Array.from(run.text);
       const cell = run.w / letters.length;
       const node = e.firstChild;
@@ -354,6 +354,7 @@ async function run({ browser, check, url, workDir, nativeHeadless, waitForPoll, 
       // A line over an empty part of the main menu's picture, where a press does nothing.
       const line = { x: 200, y: 420, w: 120, h: 16, text: 'a line of text', font: 1, ink: 7, role: 'text', selected: false };
       await page.evaluate((line) => {
+        window.programScreen = JSON.stringify(window.diskmag.layerScreen());
         // Beside what the program reported (when it reports the screen's text) on the frame it shows.
         const s = JSON.parse(JSON.stringify(window.diskmag.layerScreen()));
         Object.assign(s, { w: window.diskmag.shown.w, h: window.diskmag.shown.h, mode: 'graphics' });
@@ -437,6 +438,11 @@ async function run({ browser, check, url, workDir, nativeHeadless, waitForPoll, 
       await page.keyboard.up('Control');
       assert.strictEqual(await page.evaluate(() => navigator.clipboard.readText()), text);
       assert.strictEqual(await page.evaluate(() => document.getElementById('end').hidden), true, 'the magazine runs on');
+      // The program's own layer back (it hands the screen over again only when it changes).
+      await page.evaluate(() => {
+        window.getSelection().removeAllRanges();
+        window.diskmag.textLayer(window.programScreen);
+      });
     });
 
     if (!native) {
@@ -448,7 +454,6 @@ async function run({ browser, check, url, workDir, nativeHeadless, waitForPoll, 
         { name: 'article1', keys: ['Escape', 'Escape', 'Escape', 'ArrowDown', 'Enter', 'Enter'] },
         { name: 'chart', keys: ['Escape', 'Escape', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter', 'Enter'] },
       ];
-      await page.evaluate(() => window.getSelection().removeAllRanges());
       for (const state of states) {
         await press(state.keys);
         const want = parseRuns(fs.readFileSync(path.join(native, state.name + '.txt'), 'utf8'));
@@ -472,7 +477,6 @@ async function run({ browser, check, url, workDir, nativeHeadless, waitForPoll, 
           for (const r of want.runs.filter((x) => x.role === 'text')) assert(texts.includes(r.text), `"${r.text}" is not read`);
         });
       }
-      await press(['Escape', 'Escape', 'Escape']);
     }
   } finally {
     await context.close();
