@@ -106,12 +106,13 @@ async function run({ browser, check, url, native, workDir, expectScreen, waitFor
 
     await check('the phone page shows the keys, each named as the key it is', async () => {
       const tree = await page.accessibility.snapshot({ interestingOnly: false });
+      // The keys' group (the screen's own drawn buttons are buttons too, in the text layer).
       const names = [];
-      (function walk(n) {
-        if (n.role === 'button') names.push(n.name);
-        (n.children || []).forEach(walk);
-      })(tree);
-      assert.deepStrictEqual(names.filter((n) => n !== 'Full screen').sort(), [...PAD_NAMES].sort());
+      (function walk(n, inPad) {
+        if (inPad && n.role === 'button') names.push(n.name);
+        (n.children || []).forEach((c) => walk(c, inPad || (n.role === 'group' && n.name === 'The magazine\'s keys')));
+      })(tree, false);
+      assert.deepStrictEqual(names.sort(), [...PAD_NAMES].sort());
     });
 
     await check('in portrait the picture takes the width at the top, the keys below it, none over it', async () => {

@@ -470,6 +470,7 @@ async function checkPictures(browser, errors) {
     await checkPictures(browser, errors);
     await require('./start_checks.js').run({ browser, check, url, workDir, runNative, expectScreen, waitForPoll, idlePolls });
     await require('./phone_checks').run({ browser, check, url, native: runNative, workDir, expectScreen, waitForPoll, idlePolls, errors });
+    await require('./a11y_checks').run({ browser, check, url, workDir, nativeHeadless, waitForPoll, idlePolls });
     await require('./audio_checks').run({ browser, check, url });
 
     await check('started again, a touch on "Sound Blaster" plays the music', async () => {

@@ -443,6 +443,228 @@
   layout();
 
 
+  // ---- The text layer: the screen's text, as the program reports it, over the picture ----
+  // The program hands over the runs of text it drew on the screen as it is now (dm.textLayer
+  // below, a JSON text: the frame's size, the mode, a picture's description and the runs, each
+  // with its cells in frame pixels, its text and its role). The page lays each run over the
+  // cells it covers, in a box that follows the canvas's and is scaled with it, its letters
+  // transparent and spaced to the picture's cells, so that a reader's selection lines up with the
+  // characters on the screen and Ctrl+C copies them (the browser keeps Ctrl+C unless full screen
+  // locks the keyboard). For a screen reader the same elements are the screen: a menu is a
+  // listbox labelled by its title with its selected option, a page is its lines, a drawn button
+  // is a button, and a polite live region says the newly selected item or a new page's first line.
+  //
+  // The pointer: only the runs take the pointer's events (the layer's box lets them through to
+  // the stage between them). Over a run, moves go on to the magazine as they happen (they bubble
+  // to the stage); a press goes to it when it turns out to be a click or a tap (released within
+  // CLICK_MS and CLICK_PX of where it went down), at the place it went down. A press held longer
+  // or dragged further is the reader's selection and never reaches the magazine; the browser's
+  // own menu (Copy) opens over a run. A screen reader's click on a button (no press before it)
+  // presses the magazine's button at its middle.
+  const textLayer = document.createElement('div');
+  textLayer.id = 'text-layer';
+  // The runs are laid out in eighths of the frame's pixels, scaled to the canvas's box: the
+  // browser keeps lengths to 1/64 of its pixel, which over a long line at whole frame pixels
+  // would put the last letters a screen pixel off their cells.
+  const CELL_UNITS = 8;
+  const layerCells = document.createElement('div');
+  layerCells.className = 'cells';
+  textLayer.appendChild(layerCells);
+  stage.appendChild(textLayer);
+  const announcer = document.getElementById('announce');
+  const CLICK_MS = 400, CLICK_PX = 6;
+  const CLICK_SETTLE_MS = 1500; // a click this soon after a press on the layer is that press's
+  const SCREEN_NAME = screen.getAttribute('aria-label');
+  let layerState = { w: 0, h: 0, mode: '', menu: null, firstLine: '' };
+  let font = null; // the layer's font: its letters' advance and their boxes' height, in em
+
+  // The font's measures, from a line of its letters at 100px.
+  function fontMeasures() {
+    if (font) return font;
+    const probe = document.createElement('span');
+    probe.className = 'probe';
+    probe.textContent = 'M'.repeat(100);
+    textLayer.appendChild(probe);
+    const range = document.createRange();
+    range.selectNodeContents(probe);
+    const box = range.getBoundingClientRect();
+    probe.remove();
+    if (box.width > 0 && box.height > 0) font = { advance: box.width / 100 / 100, height: box.height / 100 };
+    return font || { advance: 0.6, height: 1.2 };
+  }
+
+  // The layer's box is the canvas's; its cells are the frame's pixels.
+  function placeLayer() {
+    const from = screen.style, to = textLayer.style;
+    if (to.left !== from.left) to.left = from.left;
+    if (to.top !== from.top) to.top = from.top;
+    if (to.width !== from.width) to.width = from.width;
+    if (to.height !== from.height) to.height = from.height;
+    const w = layerState.w, h = layerState.h;
+    if (!w || !h) return;
+    const sx = parseFloat(from.width) / w / CELL_UNITS, sy = parseFloat(from.height) / h / CELL_UNITS;
+    if (!(sx > 0) || !(sy > 0)) return;
+    const transform = 'scale(' + sx + ', ' + sy + ')';
+    if (layerCells.style.transform !== transform) layerCells.style.transform = transform;
+    layerCells.style.width = w * CELL_UNITS + 'px';
+    layerCells.style.height = h * CELL_UNITS + 'px';
+  }
+  const showFrame = dm.show;
+  dm.show = function () {
+    showFrame.apply(dm, arguments);
+    placeLayer();
+  };
+
+  // One run as an element over its cells, its letters spread over them.
+  function runElement(run, tag) {
+    const e = document.createElement(tag);
+    e.className = 'run';
+    const text = String(run.text || '');
+    e.textContent = text;
+    const letters = Array.from(text).length || 1;
+    // The letters' boxes (what a selection paints) as high as the cells, the line too.
+    const u = CELL_UNITS;
+    const height = Math.max(1, Number(run.h) || 1) * u, width = Number(run.w) * u;
+    const measures = fontMeasures();
+    const size = height / measures.height;
+    const style = e.style;
+    style.left = Number(run.x) * u + 'px';
+    style.top = Number(run.y) * u + 'px';
+    style.width = width + 'px';
+    style.height = height + 'px';
+    style.fontSize = size.toFixed(3) + 'px';
+    style.lineHeight = height + 'px';
+    style.letterSpacing = (width / letters - measures.advance * size).toFixed(3) + 'px';
+    return e;
+  }
+
+  function announce(text) {
+    if (!text) return;
+    // The same words again are a new message: the region is emptied first.
+    announcer.textContent = '';
+    setTimeout(function () { announcer.textContent = text; }, 20);
+  }
+
+  // The screen's runs (the JSON text the program hands over) as the layer.
+  dm.textLayer = function (json) {
+    let screenText;
+    try {
+      screenText = typeof json === 'string' ? JSON.parse(json) : json;
+    } catch (e) {
+      return;
+    }
+    const runs = Array.isArray(screenText.runs) ? screenText.runs : [];
+    layerScreen = screenText;
+    const selection = window.getSelection();
+    if (selection && selection.rangeCount && textLayer.contains(selection.anchorNode)) selection.removeAllRanges();
+    layerCells.textContent = '';
+    textLayer.classList.toggle('text-screen', screenText.mode === 'text');
+    const title = runs.find(function (r) { return r.role === 'title'; });
+    const items = runs.filter(function (r) { return r.role === 'item'; });
+    let list = null, titleId = '';
+    for (const run of runs) {
+      if (run.role === 'item') {
+        if (!list) {
+          list = document.createElement('div');
+          list.setAttribute('role', 'listbox');
+          if (title) list.setAttribute('aria-labelledby', titleId = 'layer-title');
+          else list.setAttribute('aria-label', 'Menu');
+          layerCells.appendChild(list);
+        }
+        const option = runElement(run, 'div');
+        option.setAttribute('role', 'option');
+        option.setAttribute('aria-selected', run.selected ? 'true' : 'false');
+        list.appendChild(option);
+      } else if (run.role === 'button') {
+        const button = runElement(run, 'span');
+        button.setAttribute('role', 'button');
+        button.addEventListener('click', function (e) {
+          // A pointer's click followed its press, which went on (or was a selection).
+          if (performance.now() - lastPress < CLICK_SETTLE_MS) return;
+          pressScreenAt(run.x + run.w / 2, run.y + run.h / 2);
+        });
+        layerCells.appendChild(button);
+      } else {
+        const line = runElement(run, 'div');
+        if (run === title) {
+          line.id = 'layer-title';
+          line.className += ' title';
+        }
+        layerCells.appendChild(line);
+      }
+    }
+    if (list && title && !titleId) list.setAttribute('aria-label', title.text);
+    const picture = String(screenText.picture || '');
+    screen.setAttribute('aria-label', picture || SCREEN_NAME);
+
+    const before = layerState;
+    const selected = items.find(function (r) { return r.selected; });
+    const menu = items.length ? {
+      key: (title ? title.text : '') + '\n' + items.map(function (r) { return r.text; }).join('\n'),
+      selected: selected ? selected.text : '',
+      title: title ? title.text : '',
+    } : null;
+    const firstRun = runs.find(function (r) { return r.role === 'text'; });
+    layerState = {
+      w: Number(screenText.w) || 0, h: Number(screenText.h) || 0, mode: String(screenText.mode || ''),
+      menu: menu, firstLine: firstRun ? firstRun.text : picture,
+    };
+    placeLayer();
+    if (menu) {
+      if (before.menu && before.menu.key === menu.key) {
+        if (before.menu.selected !== menu.selected) announce(menu.selected);
+      } else {
+        announce((menu.title ? menu.title + ': ' : '') + menu.selected);
+      }
+    } else if (layerState.firstLine !== before.firstLine || before.menu) {
+      announce(layerState.firstLine);
+    }
+  };
+
+  // What the layer shows, for the tests and the curious: the frame's grid and the screen.
+  let layerScreen = { w: 0, h: 0, mode: '', picture: '', runs: [] };
+  dm.layerFrame = function () { return { w: layerState.w, h: layerState.h }; };
+  dm.layerScreen = function () { return layerScreen; };
+
+  // A press for the magazine at (x, y) of the frame's pixels.
+  function pressScreenAt(x, y) {
+    const box = screen.getBoundingClientRect();
+    if (!layerState.w || !layerState.h || !box.width) return;
+    startAudio();
+    pointer({ clientX: box.left + (x * box.width) / layerState.w, clientY: box.top + (y * box.height) / layerState.h }, true);
+  }
+
+  // The pointer over the layer: a click or a tap is the magazine's press, a longer or a dragged
+  // press the reader's selection.
+  let pressedAt = null;
+  let lastPress = -Infinity;
+  textLayer.addEventListener('pointerdown', function (e) {
+    e.stopPropagation(); // the stage would press at once
+    if (e.button !== 0) return;
+    startAudio();
+    pressedAt = { x: e.clientX, y: e.clientY, t: performance.now(), id: e.pointerId };
+    lastPress = pressedAt.t;
+  });
+  textLayer.addEventListener('pointermove', function (e) {
+    if (!pressedAt || e.pointerId !== pressedAt.id) return;
+    if (Math.hypot(e.clientX - pressedAt.x, e.clientY - pressedAt.y) > CLICK_PX) pressedAt.selecting = true;
+  });
+  textLayer.addEventListener('pointerup', function (e) {
+    const down = pressedAt;
+    if (!down || e.pointerId !== down.id) return;
+    const click = !down.selecting && performance.now() - down.t <= CLICK_MS &&
+      Math.hypot(e.clientX - down.x, e.clientY - down.y) <= CLICK_PX;
+    pressedAt = null;
+    if (click) {
+      pointer({ clientX: down.x, clientY: down.y }, true);
+      const s = window.getSelection();
+      if (s && s.isCollapsed) screen.focus({ preventScroll: true });
+    }
+  });
+  textLayer.addEventListener('pointercancel', function () { pressedAt = null; });
+  textLayer.addEventListener('contextmenu', function (e) { e.stopPropagation(); });
+
+
   // ---- The start: a card with the download's progress until the program runs, the archive
   // fetched in the background, the program's console lines, and a failed load. ----
   const ISSUE = window.diskmagIssue;
