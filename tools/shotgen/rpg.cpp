@@ -591,7 +591,7 @@ void ArchiveHall(Image& img, int vx, int vy, int vw, int vh, const ArchiveColour
             const double wx = dx * z, wy = dy * z;
             const double d2 = (wx - emberX) * (wx - emberX) + (wy - emberY) * (wy - emberY) * 0.6 +
                               (z - emberZ) * (z - emberZ);
-            const double light = (0.22 + 0.95 * std::exp(-d2 / 5.0)) * std::exp(-z / 11.0) + 0.04;
+            const double light = (0.3 + 0.95 * std::exp(-d2 / 5.0)) * std::exp(-z / 11.0) + 0.04;
             uint8_t out = c.night;
             if (what == 1 || what == 2) {
                 // Bays 1.5 deep between uprights; shelves every 0.62, a plinth at the foot.
@@ -602,7 +602,7 @@ void ArchiveHall(Image& img, int vx, int vy, int vw, int vh, const ArchiveColour
                 const double up = wy - ground;
                 const int level = static_cast<int>(std::floor((up - 0.3) / 0.62));
                 const double inLevel = (up - 0.3) / 0.62 - level;
-                const bool scrolls = Hash(b, side, 7) % 3 == 0;
+                const bool scrolls = side == 1 ? b % 3 == 2 : level >= 5 && b % 2 == 1;
                 if (inBay < 0.07 || up < 0.3) {
                     out = c.wood.Dither(light * (inBay < 0.035 ? 1.05 : 0.8), sx, sy); // uprights, plinth
                 } else if (up > 5.2) {
@@ -617,10 +617,12 @@ void ArchiveHall(Image& img, int vx, int vy, int vw, int vh, const ArchiveColour
                     const double r = std::sqrt(fu * fu + fv * fv);
                     if (std::abs(fu) > 0.44 || std::abs(fv) > 0.4)
                         out = c.wood.Dither(light * 0.6, sx, sy);
-                    else if (r < 0.36 && Hash(cu + b * 4, cv + level * 2, side) % 5 != 0)
-                        out = c.parchment.Dither(light * (1.0 - 0.9 * r - 0.35 * fu + 0.25 * fv) *
-                                                     (std::fmod(r, 0.11) < 0.03 ? 0.7 : 1.0),
-                                                 sx, sy);
+                    else if (const uint32_t k = Hash(cu + b * 4, cv + level * 2, side);
+                             r < 0.26 + (k % 5) * 0.025 && k % 6 != 0)
+                        out = r < 0.07 ? c.wood.Dither(light * 0.2, sx, sy) // the roll's hollow
+                                       : c.parchment.Dither(light * (1.0 - 0.9 * r - 0.35 * fu + 0.25 * fv) *
+                                                                (std::fmod(r, 0.1) < 0.025 ? 0.7 : 1.0),
+                                                            sx, sy);
                     else
                         out = c.wood.Dither(light * 0.15, sx, sy);
                 } else {
@@ -733,10 +735,15 @@ void BasaltGolem(Image& img, const GolemColours& c, int gx, int gy) {
     block(gx - 50, gy - 72, gx - 38, gy - 54, -0.04);
     block(gx - 52, gy - 53, gx - 38, gy - 36, 0.0);
     block(gx - 56, gy - 35, gx - 36, gy - 20, 0.08);
+    for (int k = 0; k < 3; ++k)
+        img.VLine(gx - 51 + k * 5, gy - 26, gy - 21, c.outline);
     // The raised arm: shoulder out, upper arm along, forearm up, the fist overhead.
     block(gx + 42, gy - 86, gx + 62, gy - 72, -0.02);
     block(gx + 50, gy - 104, gx + 64, gy - 87, 0.0);
     block(gx + 46, gy - 122, gx + 68, gy - 105, 0.1);
+    for (int k = 0; k < 3; ++k)
+        img.VLine(gx + 52 + k * 5, gy - 121, gy - 115, c.outline); // knuckles
+    block(gx + 42, gy - 114, gx + 47, gy - 106, 0.0);              // the thumb
     // The chest: one broad slab wider at the shoulders, the shoulder blocks on it.
     GolemBlock(img, c, {{gx - 38, gy - 88}, {gx + 38, gy - 88}, {gx + 24, gy - 59}, {gx - 24, gy - 59}}, e, f,
                0.08);
