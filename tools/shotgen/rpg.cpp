@@ -549,11 +549,249 @@ void PaintCorvaneBattle(Image& img, Palette& pal) {
     Pointer(img, 232, 120, white, outline);
 }
 
+namespace {
+
+// A hash of a few whole numbers, for the Archive's books and the golem's grain.
+uint32_t Hash(int a, int b, int c = 0) {
+    uint32_t h = static_cast<uint32_t>(a) * 0x8DA6B343U ^ static_cast<uint32_t>(b) * 0xD8163841U ^
+                 static_cast<uint32_t>(c) * 0xCB1AB31FU;
+    h ^= h >> 13;
+    h *= 0x5BD1E995U;
+    return h ^ (h >> 15);
+}
+
+struct ArchiveColours {
+    Ramp wood;
+    Ramp spines[4];
+    Ramp parchment;
+    Ramp flags;
+    Ramp carpet;
+    uint8_t night;
+};
+
+// The Archive's hall seen from low down, the eye a little left of the aisle: shelves of books
+// and scroll racks rising out of sight on both sides, a carpet runner on the flags, the far end
+// lost in the dark. Each pixel looks up what its ray meets first; `ember` lights it from the
+// golem's seams.
+void ArchiveHall(Image& img, int vx, int vy, int vw, int vh, const ArchiveColours& c) {
+    const double focal = 118.0;
+    const double cx = vx + 84.5, cy = vy + 94.5; // the vanishing point, low and left
+    const double left = -2.3, right = 1.7, ground = -1.0, roof = 6.0, end = 22.0;
+    const double emberX = 0.35, emberY = 0.6, emberZ = 4.4;
+    for (int sy = vy; sy < vy + vh; ++sy)
+        for (int sx = vx; sx < vx + vw; ++sx) {
+            const double dx = (sx - cx) / focal;
+            const double dy = -(sy - cy) / focal;
+            double z = end;
+            int what = 0; // 0 far end, 1 left shelves, 2 right shelves, 3 floor, 4 vault
+            if (dx < 0 && left / dx < z) z = left / dx, what = 1;
+            if (dx > 0 && right / dx < z) z = right / dx, what = 2;
+            if (dy < 0 && ground / dy < z) z = ground / dy, what = 3;
+            if (dy > 0 && roof / dy < z) z = roof / dy, what = 4;
+            const double wx = dx * z, wy = dy * z;
+            const double d2 = (wx - emberX) * (wx - emberX) + (wy - emberY) * (wy - emberY) * 0.6 +
+                              (z - emberZ) * (z - emberZ);
+            const double light = (0.3 + 0.95 * std::exp(-d2 / 5.0)) * std::exp(-z / 11.0) + 0.04;
+            uint8_t out = c.night;
+            if (what == 1 || what == 2) {
+                // Bays 1.5 deep between uprights; shelves every 0.62, a plinth at the foot.
+                const int side = what;
+                const double bay = z / 1.5;
+                const int b = static_cast<int>(std::floor(bay));
+                const double inBay = bay - b;
+                const double up = wy - ground;
+                const int level = static_cast<int>(std::floor((up - 0.3) / 0.62));
+                const double inLevel = (up - 0.3) / 0.62 - level;
+                const bool scrolls = side == 1 ? b % 3 == 2 : level >= 5 && b % 2 == 1;
+                if (inBay < 0.07 || up < 0.3) {
+                    out = c.wood.Dither(light * (inBay < 0.035 ? 1.05 : 0.8), sx, sy); // uprights, plinth
+                } else if (up > 5.2) {
+                    out = c.wood.Dither(light * (std::fmod(up, 0.2) < 0.06 ? 0.9 : 0.55), sx, sy); // cornice
+                } else if (inLevel > 0.9) {
+                    out = c.wood.Dither(light * (inLevel > 0.96 ? 1.1 : 0.75), sx, sy); // the board's lip
+                } else if (scrolls) {
+                    // A rack of cubbies, each with a scroll's rolled end facing the aisle.
+                    const double u = (inBay - 0.07) / 0.93 * 4.0, v = inLevel / 0.9 * 2.0;
+                    const int cu = static_cast<int>(u), cv = static_cast<int>(v);
+                    const double fu = u - cu - 0.5, fv = (v - cv - 0.5) * 0.9;
+                    const double r = std::sqrt(fu * fu + fv * fv);
+                    if (std::abs(fu) > 0.44 || std::abs(fv) > 0.4)
+                        out = c.wood.Dither(light * 0.6, sx, sy);
+                    else if (const uint32_t k = Hash(cu + b * 4, cv + level * 2, side);
+                             r < 0.26 + (k % 5) * 0.025 && k % 6 != 0)
+                        out = r < 0.07 ? c.wood.Dither(light * 0.2, sx, sy) // the roll's hollow
+                                       : c.parchment.Dither(light * (1.0 - 0.9 * r - 0.35 * fu + 0.25 * fv) *
+                                                                (std::fmod(r, 0.1) < 0.025 ? 0.7 : 1.0),
+                                                            sx, sy);
+                    else
+                        out = c.wood.Dither(light * 0.15, sx, sy);
+                } else {
+                    // Books: each its own width, height and cloth, banded near head and foot.
+                    const double along = (inBay - 0.07) / 0.93 * 13.0;
+                    const int book = static_cast<int>(along);
+                    const double across = along - book;
+                    const uint32_t h = Hash(book + b * 13, level, side);
+                    const double tall = 0.55 + (h % 37) / 100.0;
+                    const bool gap = h % 23 == 0;
+                    if (gap || inLevel / 0.9 > tall) {
+                        out = c.wood.Dither(light * 0.12, sx, sy);
+                    } else {
+                        const double rel = inLevel / 0.9 / tall;
+                        const bool band = (rel > 0.1 && rel < 0.16) || (rel > 0.78 && rel < 0.84);
+                        const double round =
+                            1.0 - 0.55 * std::abs(across - 0.4) - (across > 0.86 ? 0.4 : 0.0);
+                        const double t = light * round * (0.8 + ((h >> 8) % 5) * 0.08);
+                        out = band && (h >> 4) % 3 != 0 ? c.parchment.Dither(t * 0.95, sx, sy)
+                                                        : c.spines[(h >> 12) % 4].Dither(t, sx, sy);
+                    }
+                }
+            } else if (what == 3) {
+                // Flagstones 0.9 square, the runner down the aisle.
+                const bool runner = wx > -0.7 && wx < 0.75;
+                const bool edge = std::abs(wx + 0.7) < 0.06 || std::abs(wx - 0.75) < 0.06;
+                const double fx = wx / 0.9 - std::floor(wx / 0.9), fz = z / 0.9 - std::floor(z / 0.9);
+                if (edge)
+                    out = c.parchment.Dither(light * 0.55, sx, sy);
+                else if (runner)
+                    out = c.carpet.Dither(light * (std::fmod(z, 0.6) < 0.08 ? 0.7 : 0.95), sx, sy);
+                else
+                    out = c.flags.Dither(light * ((fx < 0.05 || fz < 0.05) ? 0.35 : 0.85 + 0.1 * (fx - fz)),
+                                         sx, sy);
+            } else if (what == 4) {
+                // The vault's ribs crossing the dark every two paces.
+                out = c.wood.Dither(light * (std::fmod(z, 2.0) < 0.25 ? 0.7 : 0.2), sx, sy);
+            }
+            img.Set(sx, sy, out);
+        }
+}
+
+struct GolemColours {
+    Ramp basalt;
+    Ramp ember;
+    uint8_t outline;
+};
+
+// One block of the golem: its front face (top left, top right, bottom right, bottom left), the
+// top and right faces pushed back by (ex, ey), lit from the upper left; `lit` shifts the shade.
+void GolemBlock(Image& img, const GolemColours& c, std::vector<Point> front, int ex, int ey, double lit) {
+    const auto grain = [&](int x, int y, double t) {
+        // Basalt: fine columnar jointing and the odd vesicle.
+        if ((x * 3 + y / 3) % 7 == 0) t -= 0.06;
+        if (Hash(x, y) % 29 == 0) t -= 0.14;
+        return c.basalt.Dither(t, x, y);
+    };
+    const Point tl = front[0], tr = front[1], br = front[2], bl = front[3];
+    const Point tl2{tl.x + ex, tl.y + ey}, tr2{tr.x + ex, tr.y + ey}, br2{br.x + ex, br.y + ey};
+    const std::vector<Point> top = {tl, tl2, tr2, tr};
+    const std::vector<Point> side = {tr, tr2, br2, br};
+    img.FillPolygon(top, [&](int x, int y) { return grain(x, y, lit + 0.62); });
+    img.FillPolygon(side, [&](int x, int y) { return grain(x, y, lit + 0.08 + 0.04 * (y - tr.y) / 10.0); });
+    const int h = std::max(1, bl.y - tl.y);
+    img.FillPolygon(front, [&](int x, int y) {
+        const double down = static_cast<double>(y - tl.y) / h;
+        const double across = static_cast<double>(x - tl.x) / std::max(1, tr.x - tl.x);
+        // Darker to the right and below; a warm underside from the seams.
+        return grain(x, y, lit + 0.4 - 0.18 * across - 0.14 * down);
+    });
+    img.Line(tl.x, tl.y, tr.x, tr.y, c.basalt.At(lit + 0.8));
+    const Point outlinePath[] = {tl, tl2, tr2, br2, br, bl, tl};
+    for (int i = 0; i + 1 < 7; ++i)
+        img.Line(outlinePath[i].x, outlinePath[i].y, outlinePath[i + 1].x, outlinePath[i + 1].y, c.outline);
+}
+
+// A seam of ember light: a dim halo, a hot line and a white-hot core where it is widest.
+void EmberSeam(Image& img, const GolemColours& c, std::initializer_list<Point> path, bool wide = true) {
+    const std::vector<Point> p(path);
+    for (size_t i = 0; i + 1 < p.size(); ++i)
+        if (wide) img.ThickLine(p[i].x, p[i].y, p[i + 1].x, p[i + 1].y, 3, c.ember.At(0.3));
+    for (size_t i = 0; i + 1 < p.size(); ++i)
+        img.Line(p[i].x, p[i].y, p[i + 1].x, p[i + 1].y, c.ember.At(wide ? 0.75 : 0.55));
+    if (wide && p.size() >= 2) {
+        const Point m{(p[0].x + p[1].x) / 2, (p[0].y + p[1].y) / 2};
+        img.Set(m.x, m.y, c.ember.At(1.0));
+    }
+}
+
+// The basalt golem, feet at (gx, gy): stacked slabs and blocks, a heavy brow over ember eyes, the
+// left fist hanging and the right raised above its head.
+void BasaltGolem(Image& img, const GolemColours& c, int gx, int gy) {
+    // The shadow it casts, and the glow it throws, on the runner.
+    img.FillEllipse(gx + 4, gy + 1, 40, 5, c.outline);
+    const int e = 4, f = -3; // the depth of every block
+    auto block = [&](int x0, int y0, int x1, int y1, double lit, int taper = 0) {
+        GolemBlock(img, c, {{x0, y0}, {x1, y0}, {x1 - taper, y1}, {x0 + taper, y1}}, e, f, lit);
+    };
+    // Legs: squat pillars on wedge feet, knee blocks between.
+    block(gx - 30, gy - 8, gx - 6, gy, 0.02);
+    block(gx + 4, gy - 8, gx + 28, gy, -0.02);
+    block(gx - 26, gy - 22, gx - 9, gy - 9, 0.0);
+    block(gx + 7, gy - 22, gx + 24, gy - 9, -0.04);
+    block(gx - 28, gy - 34, gx - 7, gy - 23, 0.06, 1);
+    block(gx + 5, gy - 34, gx + 26, gy - 23, 0.0, 1);
+    // Pelvis and the narrow waist.
+    block(gx - 30, gy - 45, gx + 28, gy - 35, 0.05, 3);
+    block(gx - 20, gy - 58, gx + 18, gy - 46, 0.02);
+    // The hanging arm (viewer's left): shoulder, upper arm, forearm, a fist by the knee.
+    block(gx - 50, gy - 72, gx - 38, gy - 54, -0.04);
+    block(gx - 52, gy - 53, gx - 38, gy - 36, 0.0);
+    block(gx - 56, gy - 35, gx - 36, gy - 20, 0.08);
+    for (int k = 0; k < 3; ++k)
+        img.VLine(gx - 51 + k * 5, gy - 26, gy - 21, c.outline);
+    // The raised arm: shoulder out, upper arm along, forearm up, the fist overhead.
+    block(gx + 42, gy - 86, gx + 62, gy - 72, -0.02);
+    block(gx + 50, gy - 104, gx + 64, gy - 87, 0.0);
+    block(gx + 46, gy - 122, gx + 68, gy - 105, 0.1);
+    for (int k = 0; k < 3; ++k)
+        img.VLine(gx + 52 + k * 5, gy - 121, gy - 115, c.outline); // knuckles
+    block(gx + 42, gy - 114, gx + 47, gy - 106, 0.0);              // the thumb
+    // The chest: one broad slab wider at the shoulders, the shoulder blocks on it.
+    GolemBlock(img, c, {{gx - 38, gy - 88}, {gx + 38, gy - 88}, {gx + 24, gy - 59}, {gx - 24, gy - 59}}, e, f,
+               0.08);
+    block(gx - 54, gy - 92, gx - 32, gy - 73, 0.12);
+    block(gx + 32, gy - 93, gx + 54, gy - 74, 0.04);
+    // The head sunk between the shoulders under a brow that juts over it.
+    block(gx - 10, gy - 100, gx + 10, gy - 88, -0.08);
+    block(gx - 16, gy - 106, gx + 15, gy - 98, 0.14, 2);
+    img.HLine(gx - 8, gx + 8, gy - 97, c.outline);
+    // Eyes in the brow's shadow, a mouth slot.
+    img.FillRect(gx - 8, gy - 96, 5, 2, c.ember.At(0.55));
+    img.FillRect(gx + 3, gy - 96, 5, 2, c.ember.At(0.55));
+    img.HLine(gx - 7, gx - 5, gy - 96, c.ember.At(1.0));
+    img.HLine(gx + 4, gx + 6, gy - 96, c.ember.At(1.0));
+    img.HLine(gx - 4, gx + 4, gy - 91, c.ember.At(0.4));
+
+    // Ember in the joints between the blocks and in the cracks across them.
+    EmberSeam(img, c, {{gx - 23, gy - 59}, {gx - 8, gy - 60}, {gx + 6, gy - 58}, {gx + 23, gy - 59}});
+    EmberSeam(img, c, {{gx - 20, gy - 46}, {gx - 2, gy - 45}, {gx + 18, gy - 46}});
+    EmberSeam(
+        img, c,
+        {{gx - 2, gy - 87}, {gx - 4, gy - 80}, {gx + 2, gy - 74}, {gx - 1, gy - 66}, {gx + 4, gy - 60}});
+    EmberSeam(img, c, {{gx - 4, gy - 80}, {gx - 14, gy - 76}, {gx - 20, gy - 70}}, false);
+    EmberSeam(img, c, {{gx + 2, gy - 74}, {gx + 14, gy - 72}, {gx + 22, gy - 78}}, false);
+    EmberSeam(img, c, {{gx - 26, gy - 23}, {gx - 8, gy - 23}});
+    EmberSeam(img, c, {{gx + 6, gy - 23}, {gx + 25, gy - 23}});
+    EmberSeam(img, c, {{gx - 50, gy - 36}, {gx - 39, gy - 36}});
+    EmberSeam(img, c, {{gx + 51, gy - 105}, {gx + 64, gy - 105}});
+    EmberSeam(img, c, {{gx + 48, gy - 118}, {gx + 56, gy - 114}, {gx + 60, gy - 116}}, false);
+    EmberSeam(img, c, {{gx + 38, gy - 84}, {gx + 44, gy - 80}}, false);
+    EmberSeam(img, c, {{gx - 48, gy - 88}, {gx - 42, gy - 82}, {gx - 44, gy - 78}}, false);
+}
+
+} // namespace
+
 void PaintVarnRunes(Image& img, Palette& pal) {
-    const Ramp wall = pal.AddStops({{6, 8, 14}, {30, 38, 56}, {70, 82, 106}, {128, 138, 160}}, 40);
-    const Ramp floor = pal.AddStops({{6, 6, 10}, {30, 32, 44}, {74, 76, 92}}, 24);
-    const Ramp ceiling = pal.AddStops({{4, 4, 8}, {22, 24, 36}, {50, 54, 70}}, 16);
-    const Ramp stone = pal.AddStops({{20, 16, 14}, {76, 62, 52}, {150, 130, 110}, {210, 196, 170}}, 24);
+    const uint8_t night = pal.Add({6, 6, 12});
+    const Rgb dark{8, 7, 12};
+    const Ramp wood = pal.AddStops({dark, {46, 26, 16}, {104, 64, 34}, {170, 118, 66}}, 24);
+    const Ramp oxblood = pal.AddStops({dark, {70, 16, 18}, {150, 44, 36}, {214, 110, 80}}, 14);
+    const Ramp moss = pal.AddStops({dark, {24, 50, 28}, {60, 110, 58}, {150, 190, 110}}, 14);
+    const Ramp indigo = pal.AddStops({dark, {28, 30, 70}, {64, 76, 146}, {150, 160, 216}}, 14);
+    const Ramp ochre = pal.AddStops({dark, {76, 54, 14}, {160, 120, 40}, {236, 200, 110}}, 14);
+    const Ramp parchment = pal.AddStops({dark, {90, 76, 54}, {196, 176, 130}, {250, 240, 206}}, 16);
+    const Ramp flags = pal.AddStops({dark, {34, 40, 38}, {80, 90, 84}, {150, 156, 140}}, 14);
+    const Ramp carpet = pal.AddStops({dark, {60, 14, 30}, {126, 34, 52}, {200, 90, 90}}, 12);
+    const Ramp basalt =
+        pal.AddStops({{10, 10, 14}, {34, 34, 42}, {70, 70, 82}, {120, 122, 136}, {178, 180, 192}}, 24);
     const Ramp lava = pal.AddStops({{90, 10, 0}, {240, 100, 10}, {255, 220, 90}, {255, 255, 230}}, 20);
     const Ramp slate = pal.AddStops({{16, 14, 20}, {54, 50, 62}, {110, 104, 120}, {180, 174, 190}}, 20);
     const Ramp heat = pal.AddStops({{40, 40, 120}, {220, 180, 40}, {240, 40, 10}}, 16);
@@ -568,41 +806,11 @@ void PaintVarnRunes(Image& img, Palette& pal) {
     img.FillRect(0, 0, 320, 200, [&](int x, int y) {
         return slate.Dither(0.3 + 0.1 * std::sin(x * 0.21) * std::sin(y * 0.13), x, y);
     });
-    // The view into the Basalt Archive.
+    // The view into the Basalt Archive, its golem one square ahead.
     const int vx = 6, vy = 6, vw = 196, vh = 140;
-    Corridor(img, vx, vy, vw, vh, 5, 0x104U, {wall, floor, ceiling, pal.Add({6, 8, 14})});
+    ArchiveHall(img, vx, vy, vw, vh, {wood, {oxblood, moss, indigo, ochre}, parchment, flags, carpet, night});
+    BasaltGolem(img, {basalt, lava, outline}, vx + 86, vy + 130);
     img.Bevel(vx - 2, vy - 2, vw + 4, vh + 4, slate.At(0.1), slate.At(0.9), 2);
-    // A basalt golem one square ahead, cracks glowing: boulders lit from the upper left.
-    const int gx = 104, gy = 124;
-    auto boulder = [&](int x, int y, int rx, int ry, double light) {
-        img.FillEllipse(x, y, rx + 1, ry + 1, outline);
-        img.FillEllipse(x, y, rx, ry, [&](int px, int py) {
-            const double t =
-                light + 0.35 - 0.45 * ((px - x) / (rx + 1.0) * 0.6 + (py - y) / (ry + 1.0) * 0.8);
-            const bool pit = ((px * 5 + py * 3) % 17 == 0) && ((px + py * 7) % 5 == 0);
-            return stone.Dither(pit ? t - 0.3 : t, px, py);
-        });
-    };
-    img.FillEllipse(gx, gy + 2, 32, 5, floor.At(0.02));
-    boulder(gx - 14, gy - 12, 9, 14, 0.05); // legs
-    boulder(gx + 14, gy - 12, 9, 14, 0.0);
-    boulder(gx - 34, gy - 54, 9, 16, 0.05); // upper arms
-    boulder(gx + 34, gy - 54, 9, 16, -0.05);
-    boulder(gx, gy - 50, 30, 26, 0.15);     // body
-    boulder(gx - 38, gy - 30, 10, 12, 0.1); // fists
-    boulder(gx + 38, gy - 30, 10, 12, 0.0);
-    boulder(gx, gy - 82, 13, 11, 0.2); // head
-    // Glowing cracks and eyes.
-    const Ramp& glow = lava;
-    const Point crack[] = {
-        {gx - 16, gy - 66}, {gx - 6, gy - 52}, {gx + 2, gy - 56}, {gx + 12, gy - 40}, {gx + 8, gy - 32}};
-    for (int i = 0; i + 1 < 5; ++i) {
-        img.ThickLine(crack[i].x, crack[i].y, crack[i + 1].x, crack[i + 1].y, 3, glow.At(0.3));
-        img.Line(crack[i].x, crack[i].y, crack[i + 1].x, crack[i + 1].y, glow.At(0.85));
-    }
-    img.FillRect(gx - 7, gy - 85, 4, 2, glow.At(1.0));
-    img.FillRect(gx + 3, gy - 85, 4, 2, glow.At(1.0));
-    img.HLine(gx - 4, gx + 4, gy - 78, glow.At(0.45));
 
     // The rune grid: nine dots, a rune being traced.
     const int rx = 212, ry = 6, rw = 102, rh = 102;
@@ -655,7 +863,7 @@ void PaintVarnRunes(Image& img, Palette& pal) {
         Panel(img, px, 154, 46, 40, {slate.At(0.25), slate.At(0.6), slate.At(0.05)});
         DrawText(img, px + 4, 158, names[i], i == 0 ? lava.At(0.8) : white);
         Gauge(img, px + 4, 168, 38, 5, life[i], life[i] < 0.5 ? hpLow : hp, slot, outline);
-        Gauge(img, px + 4, 175, 38, 4, 0.3 + 0.15 * i, wall.At(0.8), slot, outline);
+        Gauge(img, px + 4, 175, 38, 4, 0.3 + 0.15 * i, indigo.At(0.85), slot, outline);
         if (i == 0)
             img.FillPolygon({{px + 36, 184}, {px + 36, 190}, {px + 42, 190}, {px + 42, 184}, {px + 39, 187}},
                             gold.At(0.8));
