@@ -127,7 +127,11 @@ bool Report(const char* set, const std::vector<Item>& items, bool list) {
     bool ok = true;
     Bytes z;
     for (const Item& it : items) {
+        const auto t0 = std::chrono::steady_clock::now();
         const auto stream = implode::Implode(it.plain.data(), it.plain.size(), OptionsFor(it.flags));
+        const auto t1 = std::chrono::steady_clock::now();
+        Deflate9(it.plain, z);
+        const auto t2 = std::chrono::steady_clock::now();
         std::vector<uint8_t> blob(2 + stream.size());
         blob[0] = static_cast<uint8_t>(it.flags);
         std::copy(stream.begin(), stream.end(), blob.begin() + 2);
@@ -143,8 +147,9 @@ bool Report(const char* set, const std::vector<Item>& items, bool list) {
             ok = false;
         }
         if (list)
-            std::printf("  %-36s 0x%04X %6zu bytes: %6zu\n", it.name.c_str(), it.flags, it.plain.size(),
-                        stream.size());
+            std::printf("  %-36s 0x%04X %6zu bytes: %6zu  %8.2f ms, deflate %6.2f ms\n", it.name.c_str(),
+                        it.flags, it.plain.size(), stream.size(), 1e3 * Seconds(t1 - t0),
+                        1e3 * Seconds(t2 - t1));
         plain += it.plain.size();
         imploded += stream.size();
         deflated += Deflate9(it.plain, z);
