@@ -281,6 +281,25 @@ TEST(ImplodeRoundTrip, ShortInputsEndRightAfterTheirLastSymbol) {
     EXPECT_GT(lengthened, 0u);
 }
 
+TEST(ImplodeRoundTrip, LongMatchesAroundTheFlatPriceAndTheLongestLengths) {
+    // Random bytes, then a copy of their first `length` bytes, then `after` more random bytes:
+    // lengths around the 63rd length symbol (one price for all longer lengths), around 256 (a
+    // match taken without looking inside) and around the longest, ending at the input's end or
+    // just before it.
+    const Bytes random = samples::Random(700, 31);
+    const size_t prefix = 400;
+    for (size_t length : {64, 65, 66, 67, 200, 255, 256, 257, 300, 319, 320, 321, 322, 640})
+        for (size_t after : {0, 1, 5})
+            for (uint16_t flags : kFlagWords) {
+                Bytes input(random.begin(), random.begin() + prefix);
+                for (size_t i = 0; i < length; ++i)
+                    input.push_back(input[i]);
+                input.insert(input.end(), random.begin() + prefix, random.begin() + prefix + after);
+                ExpectRoundTrip(input, flags,
+                                std::to_string(length) + " copied, " + std::to_string(after) + " after");
+            }
+}
+
 TEST(ImplodeRoundTrip, IssueBlobsWithTheirFlagWords) {
     const uint16_t flags[] = {0x0006, 0x0000, 0x0000, 0x0000, 0x0000};
     const auto blobs = samples::IssueBlobs(DM_ISSUE_DIR, DM_ISSUE_IMAGES_DIR);

@@ -22,8 +22,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <stdexcept>
 
@@ -38,6 +41,7 @@ constexpr unsigned kDistanceSymbols = 64;
 constexpr unsigned kLiteralSymbols = 256;
 constexpr unsigned kSearchCut = 1024; // tree nodes visited per position at most
 constexpr size_t kTailBytes = 256;    // the stretch parsed again for the end condition
+constexpr unsigned kNiceLength = 256; // a match this long is taken without looking inside it
 
 struct Params {
     uint32_t window;   // 4096 or 8192
@@ -67,6 +71,27 @@ struct MatchTable {
     std::vector<Match> list;
 };
 
+// The length of the common prefix of a and b, known to be at least `len`, at most `limit`.
+size_t CommonLength(const uint8_t* a, const uint8_t* b, size_t len, size_t limit) {
+    while (len + 8 <= limit) {
+        uint64_t x, y;
+        std::memcpy(&x, a + len, 8);
+        std::memcpy(&y, b + len, 8);
+        if (x != y) {
+            const uint64_t diff = x ^ y;
+            // The first differing byte is the lowest one on a little-endian load.
+            return len +
+                   static_cast<size_t>((std::endian::native == std::endian::little ? std::countr_zero(diff)
+                                                                                   : std::countl_zero(diff)) /
+                                       8);
+        }
+        len += 8;
+    }
+    while (len < limit && a[len] == b[len])
+        ++len;
+    return len;
+}
+
 MatchTable FindMatches(const uint8_t* buf, size_t n, const Params& p) {
     const size_t w = p.window;
     std::vector<uint32_t> son(2 * n, kNone);
@@ -95,8 +120,7 @@ MatchTable FindMatches(const uint8_t* buf, size_t n, const Params& p) {
             const uint8_t* pb = &buf[cur];
             size_t len = std::min(len0, len1);
             if (pb[len] == c[len]) {
-                while (++len != lenLimit && pb[len] == c[len]) {
-                }
+                len = CommonLength(pb, c, len + 1, lenLimit);
                 if (len > best) {
                     best = len;
                     if (len >= p.minMatch)
@@ -176,15 +200,51 @@ uint64_t HeaderBits(const Codes& c, const Params& p) {
     return bits;
 }
 
-// The cheapest parse for the given prices: a shortest path over positions 0..n.
+// Matches of minMatch + 63 bytes and longer all take length symbol 63 and an extra byte, so
+// their price does not depend on the length. A candidate reaching that far makes one offer for
+// the positions it reaches from there: one price for a stretch of targets.
+struct Offer {
+    uint32_t price; // the whole cost of a position reached this way
+    uint32_t from;  // where the match starts
+    uint32_t first; // the targets: first .. last
+    uint32_t last;
+    uint16_t distance;
+};
+
+// The cheapest parse for the given prices: a shortest path over positions 0..n. Each position's
+// cost is final when the scan reaches it: the steps into it come from earlier positions, and
+// the offers that cover it are taken then, the cheapest first (offers wait in `pending` until
+// their first target, then in `open` by price until their last).
 std::vector<Step> OptimalParse(const uint8_t* data, size_t n, const MatchTable& t, const Prices& pr,
                                const Params& p) {
     std::vector<uint32_t> cost(n + 1, kInfinite);
-    std::vector<Step> via(n + 1, Step{0, 0});
+    // Written before it is read: each position on the way back was reached by a step.
+    const std::unique_ptr<Step[]> via(new Step[n + 1]);
     cost[0] = 0;
     std::array<uint32_t, 400> sufCost;
     std::array<uint16_t, 400> sufDist;
-    for (size_t i = 0; i < n; ++i) {
+    const unsigned flat = p.minMatch + 63; // the shortest length of the flat price
+    const uint32_t flatPrice = pr.length[flat];
+    auto laterStart = [](const Offer& a, const Offer& b) { return a.first > b.first; };
+    auto dearer = [](const Offer& a, const Offer& b) { return a.price > b.price; };
+    std::vector<Offer> pending, open;
+    for (size_t i = 0;;) {
+        while (!pending.empty() && pending.front().first <= i) {
+            std::pop_heap(pending.begin(), pending.end(), laterStart);
+            open.push_back(pending.back());
+            pending.pop_back();
+            std::push_heap(open.begin(), open.end(), dearer);
+        }
+        while (!open.empty() && open.front().last < i) {
+            std::pop_heap(open.begin(), open.end(), dearer);
+            open.pop_back();
+        }
+        if (!open.empty() && open.front().price < cost[i]) {
+            const Offer& o = open.front();
+            cost[i] = o.price;
+            via[i] = {static_cast<uint16_t>(i - o.from), o.distance};
+        }
+        if (i == n) break;
         const uint32_t here = cost[i];
         const uint32_t lit = here + pr.literal[data[i]];
         if (lit < cost[i + 1]) {
@@ -192,7 +252,10 @@ std::vector<Step> OptimalParse(const uint8_t* data, size_t n, const MatchTable& 
             via[i + 1] = {0, 0};
         }
         const uint32_t first = t.start[i], last = t.start[i + 1];
-        if (first == last) continue;
+        if (first == last) {
+            ++i;
+            continue;
+        }
         const unsigned count = last - first;
         // Per candidate: the cheapest distance among it and the longer ones after it.
         for (unsigned k = count; k-- > 0;) {
@@ -206,17 +269,31 @@ std::vector<Step> OptimalParse(const uint8_t* data, size_t n, const MatchTable& 
                 sufDist[k] = m.distance;
             }
         }
-        unsigned k = 0;
-        const unsigned longest = t.list[last - 1].length;
-        for (unsigned l = p.minMatch; l <= longest; ++l) {
-            while (t.list[first + k].length < l)
-                ++k;
-            const uint32_t c = here + pr.length[l] + sufCost[k];
-            if (c < cost[i + l]) {
-                cost[i + l] = c;
-                via[i + l] = {static_cast<uint16_t>(l), sufDist[k]};
+        // Lengths up to a candidate's own take the cheapest distance from it onward.
+        uint32_t* const to = &cost[i];
+        Step* const step = &via[i];
+        for (unsigned k = 0, l = p.minMatch; k < count; ++k) {
+            const uint32_t base = here + sufCost[k];
+            const uint16_t distance = sufDist[k];
+            const unsigned end = t.list[first + k].length;
+            for (const unsigned stop = std::min(end, flat - 1); l <= stop; ++l) {
+                const uint32_t c = base + pr.length[l];
+                if (c < to[l]) {
+                    to[l] = c;
+                    step[l] = {static_cast<uint16_t>(l), distance};
+                }
+            }
+            if (end >= l) {
+                pending.push_back({base + flatPrice, static_cast<uint32_t>(i), static_cast<uint32_t>(i + l),
+                                   static_cast<uint32_t>(i + end), distance});
+                std::push_heap(pending.begin(), pending.end(), laterStart);
+                l = end + 1;
             }
         }
+        // Within a match this long, the positions it covers are not expanded: the parse goes on
+        // from its end (a long run or a repeated row costs linear time, for a few bytes at most).
+        const unsigned longest = t.list[last - 1].length;
+        i += longest >= kNiceLength ? longest : 1;
     }
     std::vector<Step> steps;
     for (size_t i = n; i > 0;) {
@@ -252,6 +329,13 @@ uint64_t TreeCost(const std::vector<uint32_t>& counts, const std::vector<uint8_t
     return bits;
 }
 
+constexpr size_t kRunSymbols = 16; // symbols one byte of a tree description covers at most
+
+// The exponent e of x = m * 2^e with 0.5 <= m < 1, for a positive normal x (as frexp gives it).
+int BinaryExponent(double x) {
+    return static_cast<int>((std::bit_cast<uint64_t>(x) >> 52) & 0x7FF) - 1022;
+}
+
 // Code lengths that weigh the description as well: runs of neighbouring symbols with one length
 // cost a byte per 16. For a price `lambda` (bits per 1/65536 of code space) a shortest path
 // over the symbols picks runs and their lengths; the smallest price whose code fits is then
@@ -264,23 +348,29 @@ std::vector<uint8_t> RunAwareLengths(const std::vector<uint32_t>& counts, double
     std::vector<double> best(n + 1, 0);
     std::vector<uint16_t> from(n + 1, 0);
     std::vector<uint8_t> length(n + 1, 0);
+    // The price of the code space a piece of each size takes per 1/65536, and its reciprocal.
+    std::array<double, kRunSymbols + 1> space{}, perSpace{};
+    for (size_t size = 1; size <= kRunSymbols; ++size) {
+        space[size] = lambda * static_cast<double>(size);
+        perSpace[size] = 1.0 / space[size];
+    }
     for (size_t j = 1; j <= n; ++j) {
         best[j] = std::numeric_limits<double>::infinity();
-        for (size_t i = j; i-- > 0;) {
+        // A run covers at most 16 lengths, and a longer stretch of one length costs what its
+        // pieces of 16 cost, each free to pick its own length: pieces of up to 16 suffice.
+        for (size_t i = j, first = j > kRunSymbols ? j - kRunSymbols : 0; i-- > first;) {
             const size_t size = j - i;
             const double used = static_cast<double>(prefix[j] - prefix[i]);
-            const size_t runs = (size + 15) / 16; // a run covers at most 16 lengths
-            const double head = best[i] + 8.0 * static_cast<double>(runs);
+            const double head = best[i] + 8.0;
             if (head >= best[j]) continue;
             // used * l + lambda * size * 2^(16 - l) is least at the smallest l with
             // 2^(15 - l) <= used / (lambda * size).
             unsigned l = kMaxCodeLength;
             if (used > 0) {
-                int e;
-                std::frexp(used / (lambda * static_cast<double>(size)), &e);
+                const int e = BinaryExponent(used * perSpace[size]);
                 l = static_cast<unsigned>(std::clamp(16 - e, 1, static_cast<int>(kMaxCodeLength)));
             }
-            const double c = head + used * l + lambda * static_cast<double>(size << (kMaxCodeLength - l));
+            const double c = head + used * l + space[size] * static_cast<double>(1u << (kMaxCodeLength - l));
             if (c < best[j]) {
                 best[j] = c;
                 from[j] = static_cast<uint16_t>(i);

@@ -11,7 +11,7 @@ namespace implode {
 struct Options {
     bool largeWindow = false; // 8 KiB window, 7 raw low distance bits (flag bit 1)
     bool literalTree = false; // literals through a third tree, matches from 3 bytes (flag bit 2)
-    int passes = 12;          // parsing rounds at most, each priced with the codes of the one before
+    int passes = 4;           // parsing rounds at most, each priced with the codes of the one before
 };
 
 inline uint16_t FlagWord(const Options& o) {
