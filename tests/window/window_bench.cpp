@@ -1,6 +1,7 @@
 // window_bench: the processor time each presented frame costs, through the window's own
 // presenter and through a minimal SDL program that streams one texture of the frame's size and
-// lets the renderer stretch it smoothly to the same 4:3 rectangle. Both run in one process, on
+// lets the renderer stretch it to the same 4:3 rectangle at SDL's default scale quality
+// (nearest): the cheapest way to show the frame. Both run in one process, on
 // one renderer, taking turns, on the same frames; the figure is their ratio. Nothing is
 // asserted: the machines differ, the ratio is the measure.
 //
@@ -81,7 +82,8 @@ std::vector<uint8_t> TestFrame(int w, int h, int n) {
     return f;
 }
 
-// The minimal program's frame: one streaming texture of the frame's size, one smooth stretch.
+// The minimal program's frame: one streaming texture of the frame's size, one stretch as SDL
+// draws it by default.
 struct Minimal {
     SDL_Texture* texture = nullptr;
     std::vector<uint32_t> argb;
@@ -91,7 +93,6 @@ void PaintMinimal(SDL_Renderer* renderer, Minimal& m, const uint8_t* indices, in
                   const uint32_t colour[256]) {
     if (!m.texture) {
         m.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-        SDL_SetTextureScaleMode(m.texture, SDL_ScaleModeLinear);
     }
     m.argb.resize(size_t(w) * h);
     for (size_t i = 0; i < m.argb.size(); ++i)
