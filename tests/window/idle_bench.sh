@@ -40,15 +40,17 @@ kill -0 "$anchor_pid" 2>/dev/null || fail "the anchor program ended"
 # a sleep the thread woke from).
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 wakes() { awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$1/task/$1/status"; }
-a0=$(ticks "$app_pid") w0=$(wakes "$app_pid") b0=$(ticks "$anchor_pid") v0=$(wakes "$anchor_pid")
+# The same over all of its threads (the audio output's included).
+all_wakes() { cat /proc/"$1"/task/*/status | awk '/^voluntary_ctxt_switches/ {n += $2} END {print n}'; }
+a0=$(ticks "$app_pid") w0=$(wakes "$app_pid") x0=$(all_wakes "$app_pid") b0=$(ticks "$anchor_pid") v0=$(wakes "$anchor_pid")
 t0=$(date +%s%N)
 sleep "$seconds"
-a1=$(ticks "$app_pid") w1=$(wakes "$app_pid") b1=$(ticks "$anchor_pid") v1=$(wakes "$anchor_pid")
+a1=$(ticks "$app_pid") w1=$(wakes "$app_pid") x1=$(all_wakes "$app_pid") b1=$(ticks "$anchor_pid") v1=$(wakes "$anchor_pid")
 t1=$(date +%s%N)
 hz=$(getconf CLK_TCK)
-awk -v a=$((a1 - a0)) -v b=$((b1 - b0)) -v w=$((w1 - w0)) -v v=$((v1 - v0)) -v ns=$((t1 - t0)) -v hz="$hz" 'BEGIN {
+awk -v a=$((a1 - a0)) -v b=$((b1 - b0)) -v w=$((w1 - w0)) -v v=$((v1 - v0)) -v x=$((x1 - x0)) -v ns=$((t1 - t0)) -v hz="$hz" 'BEGIN {
     s = ns / 1e9
     printf "over %.1f s at the waiting menu:\n", s
-    printf "  diskmag  %.3f%% of a core, %.1f wake-ups a second\n", 100 * a / hz / s, w / s
+    printf "  diskmag  %.3f%% of a core, %.1f wake-ups a second (all threads: %.1f)\n", 100 * a / hz / s, w / s, x / s
     printf "  anchor   %.3f%% of a core, %.1f wake-ups a second\n", 100 * b / hz / s, v / s
 }'
