@@ -1,13 +1,16 @@
 // window_bench: the processor time each presented frame costs, through the window's own
 // presenter and through a minimal SDL program that streams one texture of the frame's size and
-// lets the renderer stretch it smoothly to the same 4:3 rectangle. Both run in one process, on
+// lets the renderer stretch it to the same 4:3 rectangle at SDL's default scale quality
+// (nearest): the cheapest way to show the frame. Both run in one process, on
 // one renderer, taking turns, on the same frames; the figure is their ratio. Nothing is
 // asserted: the machines differ, the ratio is the measure.
 //
 //   window_bench [--frames N] [--rounds R] [--size WxH] [--capture DIR]
 //
 // --capture DIR also writes DIR/window-WxH.png: the window's pixels after painting a fixed test
-// frame of each mode, for comparing the picture before and after a change to the presenter.
+// frame of each mode, for comparing the picture before and after a change to the presenter. It
+// fails (exit 1) where the same frame reached through a run of frames that change a few rows,
+// or painted again unchanged, differs from it by a pixel.
 #include <SDL.h>
 #include <png.h>
 #include <time.h>
@@ -16,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/scaling.h"
@@ -81,7 +85,8 @@ std::vector<uint8_t> TestFrame(int w, int h, int n) {
     return f;
 }
 
-// The minimal program's frame: one streaming texture of the frame's size, one smooth stretch.
+// The minimal program's frame: one streaming texture of the frame's size, one stretch as SDL
+// draws it by default.
 struct Minimal {
     SDL_Texture* texture = nullptr;
     std::vector<uint32_t> argb;
@@ -91,7 +96,6 @@ void PaintMinimal(SDL_Renderer* renderer, Minimal& m, const uint8_t* indices, in
                   const uint32_t colour[256]) {
     if (!m.texture) {
         m.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-        SDL_SetTextureScaleMode(m.texture, SDL_ScaleModeLinear);
     }
     m.argb.resize(size_t(w) * h);
     for (size_t i = 0; i < m.argb.size(); ++i)
@@ -106,14 +110,18 @@ void PaintMinimal(SDL_Renderer* renderer, Minimal& m, const uint8_t* indices, in
     SDL_RenderCopy(renderer, m.texture, nullptr, &dst);
 }
 
-bool SaveWindow(SDL_Renderer* renderer, const std::string& path) {
-    int w = 0, h = 0;
+// The window's pixels, three bytes each; empty when they cannot be read.
+std::vector<uint8_t> ReadWindow(SDL_Renderer* renderer, int& w, int& h) {
     SDL_GetRendererOutputSize(renderer, &w, &h);
     std::vector<uint8_t> rgb(size_t(w) * h * 3);
     if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), w * 3) != 0) {
         std::fprintf(stderr, "window_bench: cannot read the window: %s\n", SDL_GetError());
-        return false;
+        rgb.clear();
     }
+    return rgb;
+}
+
+bool SavePng(const std::vector<uint8_t>& rgb, int w, int h, const std::string& path) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -122,6 +130,61 @@ bool SaveWindow(SDL_Renderer* renderer, const std::string& path) {
     image.format = PNG_FORMAT_RGB;
     if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr)) {
         std::fprintf(stderr, "window_bench: %s: %s\n", path.c_str(), image.message);
+        return false;
+    }
+    return true;
+}
+
+// Pixels that differ between two window pictures of the same size.
+long Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    long n = 0;
+    for (size_t i = 0; i + 2 < a.size() && i + 2 < b.size(); i += 3)
+        n += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
+    return n;
+}
+
+// The picture of frame 3 painted on a fresh presenter, saved as DIR/window-WxH.png, against the
+// same frame reached through a run of frames that each change a few rows (the presenter redraws
+// only those) and against a repaint of it unchanged: all three must be the same pixels.
+bool CapturePictures(SDL_Renderer* renderer, const std::vector<std::vector<uint8_t>>& seq, const Mode& mode,
+                     const uint32_t colour[256], const std::string& dir) {
+    const std::string name = std::to_string(mode.w) + "x" + std::to_string(mode.h);
+    int w = 0, h = 0;
+    pc::sdl::Presenter fresh;
+    fresh.renderer = renderer;
+    pc::sdl::Paint(fresh, seq[3].data(), mode.w, mode.h, colour, true, false);
+    const std::vector<uint8_t> whole = ReadWindow(renderer, w, h);
+    SDL_RenderPresent(renderer);
+    pc::sdl::Destroy(fresh);
+    if (whole.empty() || !SavePng(whole, w, h, dir + "/window-" + name + ".png")) return false;
+
+    pc::sdl::Presenter stepped;
+    stepped.renderer = renderer;
+    for (const int n : {20, 0, 1, 2, 3}) {
+        pc::sdl::Paint(stepped, seq[size_t(n)].data(), mode.w, mode.h, colour, true, false);
+        SDL_RenderPresent(renderer);
+    }
+    // Single pixels that come and go: rows alone, far from other changes, and at the edges.
+    std::vector<uint8_t> dotted = seq[3];
+    for (const auto& [x, y] : {std::pair{mode.w / 2, mode.h / 2}, std::pair{mode.w / 3, mode.h / 5 + 1},
+                               std::pair{0, 0}, std::pair{mode.w - 1, mode.h - 1}})
+        dotted[size_t(y) * mode.w + x] ^= 0x80;
+    pc::sdl::Paint(stepped, dotted.data(), mode.w, mode.h, colour, true, false);
+    SDL_RenderPresent(renderer);
+    pc::sdl::Paint(stepped, seq[3].data(), mode.w, mode.h, colour, true, false);
+    const std::vector<uint8_t> steps = ReadWindow(renderer, w, h);
+    SDL_RenderPresent(renderer);
+    pc::sdl::Paint(stepped, nullptr, 0, 0, nullptr, false, false);
+    const std::vector<uint8_t> again = ReadWindow(renderer, w, h);
+    SDL_RenderPresent(renderer);
+    pc::sdl::Destroy(stepped);
+    if (steps.empty() || again.empty()) return false;
+    const long differ = Differing(whole, steps), differAgain = Differing(whole, again);
+    if (differ || differAgain) {
+        SavePng(steps, w, h, dir + "/window-" + name + "-steps.png");
+        std::fprintf(stderr,
+                     "window_bench: %s: %ld pixels differ after a run of frames, %ld after a repaint\n",
+                     mode.name, differ, differAgain);
         return false;
     }
     return true;
@@ -180,13 +243,7 @@ int main(int argc, char** argv) {
         pc::sdl::Presenter ours;
         ours.renderer = renderer;
         Minimal minimal;
-        if (!capture.empty()) {
-            pc::sdl::Paint(ours, seq[3].data(), mode.w, mode.h, colour, true, false);
-            if (!SaveWindow(renderer, capture + "/window-" + std::to_string(mode.w) + "x" +
-                                          std::to_string(mode.h) + ".png"))
-                return 1;
-            SDL_RenderPresent(renderer);
-        }
+        if (!capture.empty() && !CapturePictures(renderer, seq, mode, colour, capture)) return 1;
         double cpuOurs = 0, cpuMinimal = 0;
         int n = 0;
         // One untimed frame each way first: texture creation is not the steady cost.

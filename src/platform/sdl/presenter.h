@@ -16,8 +16,16 @@ struct Presenter {
     int textureW = 0, textureH = 0;
     int frameW = 0, frameH = 0;
     std::vector<uint32_t> argb;     // the native frame through the colour table
-    bool stale = true;              // the texture does not hold argb yet
+    std::vector<uint8_t> rowStale;  // per frame row: the texture does not hold it yet
+    bool stale = true;              // no row of the texture holds argb yet
     int refusedW = 0, refusedH = 0; // an enlarged size the renderer would not take
+    // The whole output as last painted (the smoothed picture with its black border), kept so
+    // that a frame redraws only the rows it changed. Null where the renderer has no targets.
+    SDL_Texture* picture = nullptr;
+    int pictureW = 0, pictureH = 0;
+    Rect pictureDst;          // where the frame is in it
+    bool pictureStale = true; // the picture must be drawn again in full (also after a reset)
+    bool noTargets = false;   // the renderer refused the picture: every paint draws in full
 };
 
 // Paints the frame (w x h palette indices, colour: ARGB of each index) into the renderer's

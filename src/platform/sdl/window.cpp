@@ -10,11 +10,13 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <strings.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -49,6 +51,19 @@ struct WindowState {
     std::atomic<uint16_t> speakerFreq{0};
     double phase = 0;
     std::vector<uint8_t> indices;
+    // For each kind of poll (the keys, the mouse): the program asked the time, or waited for a
+    // refresh or a while, since its last idle poll of that kind. Such a poll waits a refresh
+    // as the program's own pace has it; otherwise the program only waits for input, and its
+    // idle poll sleeps until the next event. One flag for both kinds would let the key poll of
+    // a loop pass take it, and the mouse poll after it would stop an animation.
+    bool timed[2] = {true, true};
+    // Until then idle polls wait a refresh at most: a loop that polls in more than one place
+    // goes round once more after an event before it sleeps.
+    uint64_t settleUntil = 0;
+    // A signal wakes a sleeping wait: its handler writes to the pipe, and a thread that reads
+    // it posts an event.
+    int wakePipe[2] = {-1, -1};
+    std::thread waker;
 };
 
 WindowState W;
@@ -346,7 +361,10 @@ void TextInput(const char* utf8) {
     TypeHostText(utf8);
 }
 
+constexpr uint64_t kSettleMicros = 100000;
+
 void Handle(const SDL_Event& e) {
+    if (e.type != SDL_USEREVENT) W.settleUntil = Now() + kSettleMicros;
     switch (e.type) {
     case SDL_QUIT:
         RequestClose();
@@ -390,6 +408,12 @@ void Handle(const SDL_Event& e) {
             break;
         }
         break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        // The kept picture is gone with the renderer's targets.
+        W.presenter.pictureStale = true;
+        W.redraw = true;
+        break;
     default:
         break;
     }
@@ -427,6 +451,92 @@ void WaitUntil(uint64_t deadline, bool untilEvent, bool compared) {
         // A signal's flag is taken over at once, not at the program's next poll.
         if (untilEvent && HostSignalPending()) return;
     }
+}
+
+// Sleeps until an event comes (or a signal), handles it and returns. The window's own timer
+// (the title naming a saved file) still runs; what changed or asks to be repainted is shown
+// first and after each event that does not end the wait.
+void WaitForInput(bool untilKeyEvent) {
+    for (;;) {
+        RestoreTitle();
+        Present(false);
+        if (HostSignalPending()) return;
+        SDL_Event e;
+        bool got = false;
+        if (W.titleUntil) {
+            const uint64_t now = Now();
+            got = SDL_WaitEventTimeout(
+                      &e, W.titleUntil > now ? static_cast<int>((W.titleUntil - now + 999) / 1000) : 1) != 0;
+        } else {
+            got = SDL_WaitEvent(&e) != 0;
+        }
+        if (!got) continue;
+        Handle(e);
+        Pump();
+        if (!untilKeyEvent) return;
+        const Machine& m = TheMachine();
+        if (!m.keys.empty() || m.closePending || m.breakPending || e.type == SDL_USEREVENT) return;
+    }
+}
+
+// The signal handlers the machine installed, each followed by a wake-up of the window.
+struct sigaction gMachineHandler[3];
+constexpr int kWakeSignals[3] = {SIGINT, SIGTERM, SIGHUP};
+
+void OnWakeSignal(int sig) {
+    const int saved = errno;
+    for (int i = 0; i < 3; ++i)
+        if (kWakeSignals[i] == sig && gMachineHandler[i].sa_handler != SIG_DFL &&
+            gMachineHandler[i].sa_handler != SIG_IGN)
+            gMachineHandler[i].sa_handler(sig);
+    const char wake = 1;
+    if (W.wakePipe[1] >= 0) (void)!::write(W.wakePipe[1], &wake, 1);
+    errno = saved;
+}
+
+// Puts the wake-up after the machine's handlers (installed again each time they are).
+void ChainWakeSignals() {
+    if (W.wakePipe[1] < 0) return;
+    for (int i = 0; i < 3; ++i) {
+        struct sigaction current {};
+        sigaction(kWakeSignals[i], nullptr, &current);
+        if (current.sa_handler == OnWakeSignal) continue;
+        gMachineHandler[i] = current;
+        struct sigaction action = current;
+        action.sa_handler = OnWakeSignal;
+        sigaction(kWakeSignals[i], &action, nullptr);
+    }
+}
+
+void StartWaker() {
+    if (W.waker.joinable() || ::pipe2(W.wakePipe, O_CLOEXEC) != 0) return;
+    W.waker = std::thread([fd = W.wakePipe[0]] {
+        char byte = 0;
+        for (;;) {
+            const ssize_t n = ::read(fd, &byte, 1);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0 || byte == 0) return;
+            SDL_Event e{};
+            e.type = SDL_USEREVENT;
+            SDL_PushEvent(&e);
+        }
+    });
+    ChainWakeSignals();
+}
+
+void StopWaker() {
+    if (!W.waker.joinable()) return;
+    for (int i = 0; i < 3; ++i) {
+        struct sigaction current {};
+        sigaction(kWakeSignals[i], nullptr, &current);
+        if (current.sa_handler == OnWakeSignal) sigaction(kWakeSignals[i], &gMachineHandler[i], nullptr);
+    }
+    const char stop = 0;
+    (void)!::write(W.wakePipe[1], &stop, 1);
+    W.waker.join();
+    ::close(W.wakePipe[0]);
+    ::close(W.wakePipe[1]);
+    W.wakePipe[0] = W.wakePipe[1] = -1;
 }
 
 // The audio thread: the module player's music with the speaker's square wave on top.
@@ -475,6 +585,7 @@ void OpenAudio() {
 
 void HandleSignals() {
     InstallHostSignals();
+    ChainWakeSignals();
 }
 
 bool Open(const Options& options, std::string& error) {
@@ -543,6 +654,7 @@ bool Open(const Options& options, std::string& error) {
     // Sound is optional: without a device the program runs on silently, saying so once.
     OpenAudio();
     InstallHostSignals();
+    StartWaker();
     ResetMachine();
     SetOutputHidden(false);
     SetCreatedFileHook(NoteCreatedFile);
@@ -562,11 +674,12 @@ void HoldFinalScreen() {
     for (;;) {
         TakeHostSignals();
         if (!m.keys.empty() || m.closePending || m.breakPending) break;
-        WaitUntil(Now() + 100000, true, false);
+        WaitForInput(true);
     }
 }
 
 void Close() {
+    StopWaker();
     if (W.audio) SDL_CloseAudioDevice(W.audio);
     Destroy(W.presenter);
     if (W.renderer) SDL_DestroyRenderer(W.renderer);
@@ -585,7 +698,13 @@ void Close() {
 
 namespace pc::backend {
 
+// The program asked the time or waited: its next idle poll of either kind keeps its pace.
+void KeptTime() {
+    sdl::W.timed[0] = sdl::W.timed[1] = true;
+}
+
 uint64_t NowMicros() {
+    KeptTime();
     return sdl::Now();
 }
 
@@ -593,18 +712,34 @@ void PumpEvents() {
     sdl::Pump();
 }
 
-void Idle(IdlePoll) {
-    // Either poll: nothing pending: show what changed and sleep until the next event or refresh.
+void Idle(IdlePoll poll) {
+    auto& W = sdl::W;
     sdl::Pump();
-    sdl::WaitUntil(NextRefreshMicros(sdl::Now()), true, false);
+    bool& timed = W.timed[poll == IdlePoll::Keys ? 0 : 1];
+    const bool kept = timed;
+    timed = false;
+    // A poll of one kind can find nothing while input of another kind waits (a mouse query with
+    // a key in the buffer): the program comes back for it at the next refresh.
+    const Machine& m = TheMachine();
+    const bool pending =
+        !m.keys.empty() || m.mouse.presses != 0 || m.breakPending || m.closePending || HostSignalPending();
+    if (kept || pending || sdl::Now() < W.settleUntil) {
+        // Show what changed and sleep until the next event or refresh.
+        sdl::WaitUntil(NextRefreshMicros(sdl::Now()), true, false);
+        return;
+    }
+    // A program that only waits for input: the window sleeps until the reader does something.
+    sdl::WaitForInput(false);
 }
 
 void WaitRefresh() {
+    KeptTime();
     sdl::Present(false);
     sdl::WaitUntil(NextRefreshMicros(sdl::Now()), false, true);
 }
 
 void Sleep(uint32_t ms) {
+    KeptTime();
     sdl::WaitUntil(sdl::Now() + uint64_t(ms) * 1000, false, false);
 }
 
