@@ -54,17 +54,24 @@ class BitReader {
   public:
     BitReader(const uint8_t* data, uint32_t length) : data_(data), length_(length) {}
 
+    // True while a refill reads eight whole stream bytes and leaves at least two bytes of the
+    // stream unloaded after it: every bit then in the buffer lies before the stream's last byte.
+    bool Ahead() const { return loaded_ + 9 <= length_; }
+    // At least 56 bits in the buffer; only where Ahead().
+    void RefillAhead() {
+        uint64_t word;
+        std::memcpy(&word, data_ + loaded_, 8);
+        if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+        // Bytes beyond the whole ones counted are ORed in again, identically, next time.
+        buffer_ |= word << count_;
+        const unsigned bytes = (63 - count_) >> 3;
+        loaded_ += bytes;
+        count_ += bytes * 8;
+    }
     // At least 56 bits in the buffer.
     void Refill() {
         if (loaded_ + 8 <= length_) {
-            uint64_t word;
-            std::memcpy(&word, data_ + loaded_, 8);
-            if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-            // Bytes beyond the whole ones counted are ORed in again, identically, next time.
-            buffer_ |= word << count_;
-            const unsigned bytes = (63 - count_) >> 3;
-            loaded_ += bytes;
-            count_ += bytes * 8;
+            RefillAhead();
         } else {
             while (count_ <= 56) {
                 const uint64_t b = loaded_ < length_ ? data_[loaded_] : 0;
@@ -269,6 +276,58 @@ ExplodeResult DecodeData(BitReader in, const Tree& literals, const Tree& lengths
         produced = 0;
         return result;
     }
+    // First the bulk, while no check can fail but a code no symbol owns: every bit the reader
+    // holds lies before the stream's last byte (so the end test and the stream's end are not
+    // reached) and the destination has room for the longest match.
+    constexpr uint32_t kLongestMatch = 63 + 255 + kMinimumMatch;
+    const uint32_t roomyUntil = capacity > kLongestMatch ? capacity - kLongestMatch : 0;
+    while (out < roomyUntil && in.Ahead()) {
+        if (!LiteralTree || in.Available() < kLongestSymbol) in.RefillAhead();
+        if constexpr (!LiteralTree) {
+            // Raw literals take nine bits: after a refill four of them fit with room to spare.
+            if (in.Bits() & 1) {
+                unsigned k = 0;
+                do {
+                    destination[out++] = static_cast<uint8_t>(in.Bits() >> 1);
+                    in.Skip(9);
+                } while (++k < 4 && (in.Bits() & 1));
+                if (in.Available() < kLongestSymbol || (in.Bits() & 1) || out >= roomyUntil) continue;
+            }
+        } else if (in.Bits() & 1) {
+            in.Skip(1);
+            unsigned literal;
+            if (!Decode(in, literals, literal)) {
+                result = ExplodeResult::EmptyLink;
+                produced = out;
+                return result;
+            }
+            destination[out++] = static_cast<uint8_t>(literal);
+            continue;
+        }
+        const uint32_t low = static_cast<uint32_t>(in.Bits() >> 1) & kLowMask;
+        in.Skip(1 + kLowBits);
+        unsigned high, length;
+        if (!Decode(in, distances, high) || !Decode(in, lengths, length)) {
+            produced = out;
+            return ExplodeResult::EmptyLink;
+        }
+        if (length == 63) length += in.Take(8);
+        length += kMinimumMatch;
+        const uint32_t back = ((high << kLowBits) | low) + 1;
+        uint8_t* d = destination + out;
+        if (out < back) {
+            const uint32_t zeros = std::min<uint32_t>(length, back - out);
+            std::memset(d, 0, zeros);
+            d += zeros;
+            out += zeros;
+            length -= zeros;
+        }
+        if (length > 0) CopyMatch(d, back, length);
+        out += length;
+    }
+    // Then symbol by symbol with every check, to the end. After the bulk the loop's condition
+    // holds (its symbols all ended before the last byte with room left), so a stream whose bulk
+    // decoded nothing still gets the one symbol that the end test always lets through.
     do {
         // Refilling only when needed pays where literals go through a tree; with raw literals
         // the unconditional refill runs faster (measured).
