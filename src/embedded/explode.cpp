@@ -222,6 +222,36 @@ inline bool Decode(BitReader& in, const Tree& tree, unsigned& symbol) {
     }
 }
 
+// A match's distance and length codes looked up together: for the next kPairBits bits, the
+// high distance symbol, the length symbol and the bits both codes take, where both fit in
+// them; 0 where they do not (the codes are then decoded one by one).
+constexpr unsigned kPairBits = 11;
+constexpr uint16_t kPairsFrom = 8192; // stream bytes
+struct Pairs {
+    uint32_t entry[1u << kPairBits];
+};
+
+void BuildPairs(const Tree& distances, const Tree& lengths, Pairs& pairs) {
+    std::memset(pairs.entry, 0, sizeof pairs.entry);
+    // Each code of length l appears in a tree's table at every index whose low l bits are
+    // the code; the one below 2^l stands for it.
+    for (uint32_t i = 0; i < (1u << (kPairBits - 1)); ++i) {
+        const Entry d = distances.table[i];
+        const unsigned dl = d >> 16;
+        if (dl - 1u >= kPairBits - 1 || (i >> dl) != 0) continue;
+        const unsigned room = kPairBits - dl;
+        for (uint32_t j = 0; j < (1u << room); ++j) {
+            const Entry l = lengths.table[j];
+            const unsigned ll = l >> 16;
+            if (ll - 1u >= room || (j >> ll) != 0) continue;
+            const unsigned bits = dl + ll;
+            const uint32_t e = (d & 0xFF) | ((l & 0xFF) << 8) | (bits << 16);
+            for (uint32_t k = i | (j << dl); k < (1u << kPairBits); k += 1u << bits)
+                pairs.entry[k] = e;
+        }
+    }
+}
+
 // Copies `length` bytes from `back` bytes before d; the pattern repeats where they overlap.
 // Writes exactly the `length` bytes at d.
 inline void CopyMatch(uint8_t* d, uint32_t back, uint32_t length) {
@@ -265,7 +295,8 @@ inline void CopyMatch(uint8_t* d, uint32_t back, uint32_t length) {
 // `endBits` is where the end test stops (LastByte) or the stream's bits end (ToCapacity).
 template <bool LiteralTree, bool LargeWindow, bool ToCapacity>
 ExplodeResult DecodeData(BitReader in, const Tree& literals, const Tree& lengths, const Tree& distances,
-                         uint8_t* destination, uint32_t capacity, uint64_t endBits, uint32_t& produced) {
+                         const Pairs* pairs, uint8_t* destination, uint32_t capacity, uint64_t endBits,
+                         uint32_t& produced) {
     constexpr unsigned kLowBits = LargeWindow ? 7 : 6;
     constexpr uint32_t kLowMask = (1u << kLowBits) - 1;
     constexpr unsigned kMinimumMatch = LiteralTree ? 3 : 2;
@@ -307,7 +338,12 @@ ExplodeResult DecodeData(BitReader in, const Tree& literals, const Tree& lengths
         const uint32_t low = static_cast<uint32_t>(in.Bits() >> 1) & kLowMask;
         in.Skip(1 + kLowBits);
         unsigned high, length;
-        if (!Decode(in, distances, high) || !Decode(in, lengths, length)) {
+        const uint32_t pair = pairs ? pairs->entry[in.Bits() & ((1u << kPairBits) - 1)] : 0;
+        if (pair != 0) {
+            high = pair & 0xFF;
+            length = (pair >> 8) & 0xFF;
+            in.Skip(pair >> 16);
+        } else if (!Decode(in, distances, high) || !Decode(in, lengths, length)) {
             produced = out;
             return ExplodeResult::EmptyLink;
         }
@@ -413,10 +449,15 @@ ExplodeResult Explode(const uint8_t* source, uint8_t* destination, uint16_t sour
     if (literalTree && !ReadTree(in, literals, 256)) return finish(ExplodeResult::BadTree);
     if (!ReadTree(in, lengths, 64) || !ReadTree(in, distances, 64)) return finish(ExplodeResult::BadTree);
 
+    // The pair table costs about as much to build as it saves on a few hundred matches: short
+    // streams with a literal tree, where matches are fewer, go without it.
+    static Pairs pairs;
+    const bool withPairs = !literalTree || sourceLength >= kPairsFrom;
+    if (withPairs) BuildPairs(distances, lengths, pairs);
     const uint64_t endBits = 8ull * (toCapacity ? sourceLength : sourceLength - 1u);
     // The reader goes by value, so the loop may keep it in registers across its writes.
-    using Decoder = ExplodeResult (*)(BitReader, const Tree&, const Tree&, const Tree&, uint8_t*, uint32_t,
-                                      uint64_t, uint32_t&);
+    using Decoder = ExplodeResult (*)(BitReader, const Tree&, const Tree&, const Tree&, const Pairs*,
+                                      uint8_t*, uint32_t, uint64_t, uint32_t&);
     static constexpr Decoder kDecoders[2][2][2] = {
         {{DecodeData<false, false, false>, DecodeData<false, false, true>},
          {DecodeData<false, true, false>, DecodeData<false, true, true>}},
@@ -424,6 +465,6 @@ ExplodeResult Explode(const uint8_t* source, uint8_t* destination, uint16_t sour
          {DecodeData<true, true, false>, DecodeData<true, true, true>}},
     };
     const ExplodeResult r = kDecoders[literalTree][largeWindow][toCapacity](
-        in, literals, lengths, distances, destination, capacity, endBits, out);
+        in, literals, lengths, distances, withPairs ? &pairs : nullptr, destination, capacity, endBits, out);
     return finish(r);
 }
