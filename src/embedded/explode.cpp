@@ -145,6 +145,9 @@ bool ReadTree(BitReader& in, Tree& tree, uint16_t symbols) {
     uint32_t previous = 0;
     unsigned previousLength = 0;
     uint16_t path[17]; // nodes along the previous long code, from depth kTableBits
+    uint16_t shortAt[256], nodeAt[256];
+    Entry shortEntry[256], nodeEntry[256];
+    unsigned shorts = 0, nodes = 0;
     for (int i = symbols - 1; i >= 0; --i) {
         const uint16_t symbol = order[i];
         const unsigned length = bitLength[symbol];
@@ -160,15 +163,15 @@ bool ReadTree(BitReader& in, Tree& tree, uint16_t symbols) {
         if (created > nodesLeft) return false;
         nodesLeft -= created;
         if (length <= kTableBits) {
-            const Entry e = MakeEntry(symbol, length);
-            for (uint32_t k = Reverse(value, length); k < kTableSize; k += 1u << length)
-                tree.table[k] = e;
+            shortAt[shorts] = static_cast<uint16_t>(Reverse(value, length));
+            shortEntry[shorts++] = MakeEntry(symbol, length);
         } else {
             unsigned depth = shared;
             if (previousLength <= kTableBits || shared < kTableBits) {
                 const uint16_t root = nextNode--;
                 tree.nodes[root].link[0] = tree.nodes[root].link[1] = kEmpty;
-                tree.table[Reverse(value >> (length - kTableBits), kTableBits)] = MakeEntry(root, kNode);
+                nodeAt[nodes] = static_cast<uint16_t>(Reverse(value >> (length - kTableBits), kTableBits));
+                nodeEntry[nodes++] = MakeEntry(root, kNode);
                 path[kTableBits] = root;
                 depth = kTableBits;
             }
@@ -186,11 +189,21 @@ bool ReadTree(BitReader& in, Tree& tree, uint16_t symbols) {
         previousLength = length;
         code += span;
     }
-    // The codes fill the code space from 0 up to `code`; the table entries wholly above it
-    // begin no code (an entry partly above holds a node whose empty links show the rest).
-    constexpr unsigned kShift = 16 - kTableBits;
-    for (uint32_t p = (code + (1u << kShift) - 1) >> kShift; p < kTableSize; ++p)
-        tree.table[Reverse(p, kTableBits)] = MakeEntry(0, kNoCode);
+    // The table grows by doubling: at 2^l entries it holds every code of up to l bits at each
+    // place whose low l bits are the code, so a copy of it gives the next size, where the codes
+    // of l + 1 bits go in. The short codes came longest first, so they go in from the back.
+    // Places that no code begins stay "no code" (the codes fill the code space from 0 up to
+    // `code`, the places wholly above it); those of the long codes hold their nodes, whose
+    // empty links show the rest.
+    tree.table[0] = tree.table[1] = MakeEntry(0, kNoCode);
+    unsigned k = shorts;
+    for (unsigned l = 1; l <= kTableBits; ++l) {
+        if (l > 1) std::memcpy(tree.table + (1u << (l - 1)), tree.table, sizeof(Entry) << (l - 1));
+        for (; k > 0 && (shortEntry[k - 1] >> 16) == l; --k)
+            tree.table[shortAt[k - 1]] = shortEntry[k - 1];
+    }
+    for (unsigned n = 0; n < nodes; ++n)
+        tree.table[nodeAt[n]] = nodeEntry[n];
     return true;
 }
 
