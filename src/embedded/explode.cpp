@@ -1,9 +1,11 @@
 // Explode: ZIP method 6. The trees are built as linked nodes from the Shannon-Fano code
 // lengths; decoding goes through a 10-bit lookup table per tree and walks the nodes only for
-// longer codes. Bits come from a 64-bit buffer filled to at least 56 bits whenever fewer than
-// the longest symbol needs (1 + 7 + 16 + 16 + 8 bits) are left, and are counted from the start of the
-// stream: a byte counts as loaded once the bit before it has been used, so "the last byte has
-// been loaded" is "8 * (length - 1) bits used". Bytes beyond the stream read as zeros.
+// longer codes. A match's distance and length codes are looked up together where both fit in
+// 11 bits, while the stream is far enough from its end and the destination from full that no
+// check but that of the codes can fail. Bits come from a 64-bit buffer filled to at least 56 bits whenever
+// fewer than the longest symbol needs (1 + 7 + 16 + 16 + 8 bits) are left, and are counted from the start of
+// the stream: a byte counts as loaded once the bit before it has been used, so "the last byte has been
+// loaded" is "8 * (length - 1) bits used". Bytes beyond the stream read as zeros.
 #include "embedded/explode.h"
 
 #include <algorithm>
@@ -35,6 +37,11 @@ struct Tree {
     uint16_t symbols = 0; // 256 or 64
     Node nodes[512];      // the codes longer than kTableBits, below their first kTableBits bits
     Entry table[kTableSize];
+    // The codes of up to kTableBits bits, longest first: each one's place in the table below
+    // 2^length and its entry.
+    uint16_t shorts = 0;
+    uint16_t shortAt[256];
+    Entry shortEntry[256];
 };
 
 constexpr auto kReversed = [] {
@@ -145,9 +152,11 @@ bool ReadTree(BitReader& in, Tree& tree, uint16_t symbols) {
     uint32_t previous = 0;
     unsigned previousLength = 0;
     uint16_t path[17]; // nodes along the previous long code, from depth kTableBits
-    uint16_t shortAt[256], nodeAt[256];
-    Entry shortEntry[256], nodeEntry[256];
+    uint16_t nodeAt[256];
+    Entry nodeEntry[256];
     unsigned shorts = 0, nodes = 0;
+    uint16_t* shortAt = tree.shortAt;
+    Entry* shortEntry = tree.shortEntry;
     for (int i = symbols - 1; i >= 0; --i) {
         const uint16_t symbol = order[i];
         const unsigned length = bitLength[symbol];
@@ -204,6 +213,7 @@ bool ReadTree(BitReader& in, Tree& tree, uint16_t symbols) {
     }
     for (unsigned n = 0; n < nodes; ++n)
         tree.table[nodeAt[n]] = nodeEntry[n];
+    tree.shorts = static_cast<uint16_t>(shorts);
     return true;
 }
 
@@ -239,28 +249,39 @@ inline bool Decode(BitReader& in, const Tree& tree, unsigned& symbol) {
 // high distance symbol, the length symbol and the bits both codes take, where both fit in
 // them; 0 where they do not (the codes are then decoded one by one).
 constexpr unsigned kPairBits = 11;
-constexpr uint16_t kPairsFrom = 8192; // stream bytes
 struct Pairs {
     uint32_t entry[1u << kPairBits];
 };
 
+// Where each length's codes lie in a tree's short codes (longest first): from[l] to from[l - 1].
+void CodesByLength(const Tree& tree, unsigned (&from)[kTableBits + 1]) {
+    unsigned k = tree.shorts;
+    from[0] = k;
+    for (unsigned l = 1; l <= kTableBits; ++l) {
+        while (k > 0 && (tree.shortEntry[k - 1] >> 16) == l)
+            --k;
+        from[l] = k;
+    }
+}
+
 void BuildPairs(const Tree& distances, const Tree& lengths, Pairs& pairs) {
-    std::memset(pairs.entry, 0, sizeof pairs.entry);
-    // Each code of length l appears in a tree's table at every index whose low l bits are
-    // the code; the one below 2^l stands for it.
-    for (uint32_t i = 0; i < (1u << (kPairBits - 1)); ++i) {
-        const Entry d = distances.table[i];
-        const unsigned dl = d >> 16;
-        if (dl - 1u >= kPairBits - 1 || (i >> dl) != 0) continue;
-        const unsigned room = kPairBits - dl;
-        for (uint32_t j = 0; j < (1u << room); ++j) {
-            const Entry l = lengths.table[j];
-            const unsigned ll = l >> 16;
-            if (ll - 1u >= room || (j >> ll) != 0) continue;
-            const unsigned bits = dl + ll;
-            const uint32_t e = (d & 0xFF) | ((l & 0xFF) << 8) | (bits << 16);
-            for (uint32_t k = i | (j << dl); k < (1u << kPairBits); k += 1u << bits)
-                pairs.entry[k] = e;
+    unsigned d[kTableBits + 1], l[kTableBits + 1];
+    CodesByLength(distances, d);
+    CodesByLength(lengths, l);
+    // Grown by doubling as a tree's table is: at 2^b places the table holds every pair of up to
+    // b bits at each place whose low b bits are the pair's codes; 0 elsewhere.
+    pairs.entry[0] = pairs.entry[1] = 0;
+    for (unsigned b = 2; b <= kPairBits; ++b) {
+        std::memcpy(pairs.entry + (1u << (b - 1)), pairs.entry, sizeof(uint32_t) << (b - 1));
+        for (unsigned dl = 1; dl < b && dl <= kTableBits; ++dl) {
+            const unsigned ll = b - dl;
+            if (ll > kTableBits) continue;
+            for (unsigned i = d[dl]; i < d[dl - 1]; ++i) {
+                const uint32_t high = (distances.shortEntry[i] & 0xFF) | (b << 16);
+                for (unsigned j = l[ll]; j < l[ll - 1]; ++j)
+                    pairs.entry[distances.shortAt[i] | (lengths.shortAt[j] << dl)] =
+                        high | ((lengths.shortEntry[j] & 0xFF) << 8);
+            }
         }
     }
 }
@@ -308,7 +329,7 @@ inline void CopyMatch(uint8_t* d, uint32_t back, uint32_t length) {
 // `endBits` is where the end test stops (LastByte) or the stream's bits end (ToCapacity).
 template <bool LiteralTree, bool LargeWindow, bool ToCapacity>
 ExplodeResult DecodeData(BitReader in, const Tree& literals, const Tree& lengths, const Tree& distances,
-                         const Pairs* pairs, uint8_t* destination, uint32_t capacity, uint64_t endBits,
+                         const Pairs& pairs, uint8_t* destination, uint32_t capacity, uint64_t endBits,
                          uint32_t& produced) {
     constexpr unsigned kLowBits = LargeWindow ? 7 : 6;
     constexpr uint32_t kLowMask = (1u << kLowBits) - 1;
@@ -351,7 +372,7 @@ ExplodeResult DecodeData(BitReader in, const Tree& literals, const Tree& lengths
         const uint32_t low = static_cast<uint32_t>(in.Bits() >> 1) & kLowMask;
         in.Skip(1 + kLowBits);
         unsigned high, length;
-        const uint32_t pair = pairs ? pairs->entry[in.Bits() & ((1u << kPairBits) - 1)] : 0;
+        const uint32_t pair = pairs.entry[in.Bits() & ((1u << kPairBits) - 1)];
         if (pair != 0) {
             high = pair & 0xFF;
             length = (pair >> 8) & 0xFF;
@@ -462,14 +483,11 @@ ExplodeResult Explode(const uint8_t* source, uint8_t* destination, uint16_t sour
     if (literalTree && !ReadTree(in, literals, 256)) return finish(ExplodeResult::BadTree);
     if (!ReadTree(in, lengths, 64) || !ReadTree(in, distances, 64)) return finish(ExplodeResult::BadTree);
 
-    // The pair table costs about as much to build as it saves on a few hundred matches: short
-    // streams with a literal tree, where matches are fewer, go without it.
     static Pairs pairs;
-    const bool withPairs = !literalTree || sourceLength >= kPairsFrom;
-    if (withPairs) BuildPairs(distances, lengths, pairs);
+    BuildPairs(distances, lengths, pairs);
     const uint64_t endBits = 8ull * (toCapacity ? sourceLength : sourceLength - 1u);
     // The reader goes by value, so the loop may keep it in registers across its writes.
-    using Decoder = ExplodeResult (*)(BitReader, const Tree&, const Tree&, const Tree&, const Pairs*,
+    using Decoder = ExplodeResult (*)(BitReader, const Tree&, const Tree&, const Tree&, const Pairs&,
                                       uint8_t*, uint32_t, uint64_t, uint32_t&);
     static constexpr Decoder kDecoders[2][2][2] = {
         {{DecodeData<false, false, false>, DecodeData<false, false, true>},
@@ -478,6 +496,6 @@ ExplodeResult Explode(const uint8_t* source, uint8_t* destination, uint16_t sour
          {DecodeData<true, true, false>, DecodeData<true, true, true>}},
     };
     const ExplodeResult r = kDecoders[literalTree][largeWindow][toCapacity](
-        in, literals, lengths, distances, withPairs ? &pairs : nullptr, destination, capacity, endBits, out);
+        in, literals, lengths, distances, pairs, destination, capacity, endBits, out);
     return finish(r);
 }
