@@ -1,9 +1,11 @@
 // Explode: ZIP method 6. The trees are built as linked nodes from the Shannon-Fano code
 // lengths; decoding goes through a 10-bit lookup table per tree and walks the nodes only for
-// longer codes. Bits come from a 64-bit buffer filled to at least 56 bits whenever fewer than
-// the longest symbol needs (1 + 7 + 16 + 16 + 8 bits) are left, and are counted from the start of the
-// stream: a byte counts as loaded once the bit before it has been used, so "the last byte has
-// been loaded" is "8 * (length - 1) bits used". Bytes beyond the stream read as zeros.
+// longer codes. A match's distance and length codes are looked up together where both fit in
+// 11 bits, while the stream is far enough from its end and the destination from full that no
+// check but that of the codes can fail. Bits come from a 64-bit buffer filled to at least 56 bits whenever
+// fewer than the longest symbol needs (1 + 7 + 16 + 16 + 8 bits) are left, and are counted from the start of
+// the stream: a byte counts as loaded once the bit before it has been used, so "the last byte has been
+// loaded" is "8 * (length - 1) bits used". Bytes beyond the stream read as zeros.
 #include "embedded/explode.h"
 
 #include <algorithm>
@@ -35,6 +37,11 @@ struct Tree {
     uint16_t symbols = 0; // 256 or 64
     Node nodes[512];      // the codes longer than kTableBits, below their first kTableBits bits
     Entry table[kTableSize];
+    // The codes of up to kTableBits bits, longest first: each one's place in the table below
+    // 2^length and its entry.
+    uint16_t shorts = 0;
+    uint16_t shortAt[256];
+    Entry shortEntry[256];
 };
 
 constexpr auto kReversed = [] {
@@ -54,17 +61,24 @@ class BitReader {
   public:
     BitReader(const uint8_t* data, uint32_t length) : data_(data), length_(length) {}
 
+    // True while a refill reads eight whole stream bytes and leaves at least two bytes of the
+    // stream unloaded after it: every bit then in the buffer lies before the stream's last byte.
+    bool Ahead() const { return loaded_ + 9 <= length_; }
+    // At least 56 bits in the buffer; only where Ahead().
+    void RefillAhead() {
+        uint64_t word;
+        std::memcpy(&word, data_ + loaded_, 8);
+        if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+        // Bytes beyond the whole ones counted are ORed in again, identically, next time.
+        buffer_ |= word << count_;
+        const unsigned bytes = (63 - count_) >> 3;
+        loaded_ += bytes;
+        count_ += bytes * 8;
+    }
     // At least 56 bits in the buffer.
     void Refill() {
         if (loaded_ + 8 <= length_) {
-            uint64_t word;
-            std::memcpy(&word, data_ + loaded_, 8);
-            if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-            // Bytes beyond the whole ones counted are ORed in again, identically, next time.
-            buffer_ |= word << count_;
-            const unsigned bytes = (63 - count_) >> 3;
-            loaded_ += bytes;
-            count_ += bytes * 8;
+            RefillAhead();
         } else {
             while (count_ <= 56) {
                 const uint64_t b = loaded_ < length_ ? data_[loaded_] : 0;
@@ -138,6 +152,11 @@ bool ReadTree(BitReader& in, Tree& tree, uint16_t symbols) {
     uint32_t previous = 0;
     unsigned previousLength = 0;
     uint16_t path[17]; // nodes along the previous long code, from depth kTableBits
+    uint16_t nodeAt[256];
+    Entry nodeEntry[256];
+    unsigned shorts = 0, nodes = 0;
+    uint16_t* shortAt = tree.shortAt;
+    Entry* shortEntry = tree.shortEntry;
     for (int i = symbols - 1; i >= 0; --i) {
         const uint16_t symbol = order[i];
         const unsigned length = bitLength[symbol];
@@ -153,15 +172,15 @@ bool ReadTree(BitReader& in, Tree& tree, uint16_t symbols) {
         if (created > nodesLeft) return false;
         nodesLeft -= created;
         if (length <= kTableBits) {
-            const Entry e = MakeEntry(symbol, length);
-            for (uint32_t k = Reverse(value, length); k < kTableSize; k += 1u << length)
-                tree.table[k] = e;
+            shortAt[shorts] = static_cast<uint16_t>(Reverse(value, length));
+            shortEntry[shorts++] = MakeEntry(symbol, length);
         } else {
             unsigned depth = shared;
             if (previousLength <= kTableBits || shared < kTableBits) {
                 const uint16_t root = nextNode--;
                 tree.nodes[root].link[0] = tree.nodes[root].link[1] = kEmpty;
-                tree.table[Reverse(value >> (length - kTableBits), kTableBits)] = MakeEntry(root, kNode);
+                nodeAt[nodes] = static_cast<uint16_t>(Reverse(value >> (length - kTableBits), kTableBits));
+                nodeEntry[nodes++] = MakeEntry(root, kNode);
                 path[kTableBits] = root;
                 depth = kTableBits;
             }
@@ -179,11 +198,22 @@ bool ReadTree(BitReader& in, Tree& tree, uint16_t symbols) {
         previousLength = length;
         code += span;
     }
-    // The codes fill the code space from 0 up to `code`; the table entries wholly above it
-    // begin no code (an entry partly above holds a node whose empty links show the rest).
-    constexpr unsigned kShift = 16 - kTableBits;
-    for (uint32_t p = (code + (1u << kShift) - 1) >> kShift; p < kTableSize; ++p)
-        tree.table[Reverse(p, kTableBits)] = MakeEntry(0, kNoCode);
+    // The table grows by doubling: at 2^l entries it holds every code of up to l bits at each
+    // place whose low l bits are the code, so a copy of it gives the next size, where the codes
+    // of l + 1 bits go in. The short codes came longest first, so they go in from the back.
+    // Places that no code begins stay "no code" (the codes fill the code space from 0 up to
+    // `code`, the places wholly above it); those of the long codes hold their nodes, whose
+    // empty links show the rest.
+    tree.table[0] = tree.table[1] = MakeEntry(0, kNoCode);
+    unsigned k = shorts;
+    for (unsigned l = 1; l <= kTableBits; ++l) {
+        if (l > 1) std::memcpy(tree.table + (1u << (l - 1)), tree.table, sizeof(Entry) << (l - 1));
+        for (; k > 0 && (shortEntry[k - 1] >> 16) == l; --k)
+            tree.table[shortAt[k - 1]] = shortEntry[k - 1];
+    }
+    for (unsigned n = 0; n < nodes; ++n)
+        tree.table[nodeAt[n]] = nodeEntry[n];
+    tree.shorts = static_cast<uint16_t>(shorts);
     return true;
 }
 
@@ -212,6 +242,47 @@ inline bool Decode(BitReader& in, const Tree& tree, unsigned& symbol) {
             return true;
         }
         node = link;
+    }
+}
+
+// A match's distance and length codes looked up together: for the next kPairBits bits, the
+// high distance symbol, the length symbol and the bits both codes take, where both fit in
+// them; 0 where they do not (the codes are then decoded one by one).
+constexpr unsigned kPairBits = 11;
+struct Pairs {
+    uint32_t entry[1u << kPairBits];
+};
+
+// Where each length's codes lie in a tree's short codes (longest first): from[l] to from[l - 1].
+void CodesByLength(const Tree& tree, unsigned (&from)[kTableBits + 1]) {
+    unsigned k = tree.shorts;
+    from[0] = k;
+    for (unsigned l = 1; l <= kTableBits; ++l) {
+        while (k > 0 && (tree.shortEntry[k - 1] >> 16) == l)
+            --k;
+        from[l] = k;
+    }
+}
+
+void BuildPairs(const Tree& distances, const Tree& lengths, Pairs& pairs) {
+    unsigned d[kTableBits + 1], l[kTableBits + 1];
+    CodesByLength(distances, d);
+    CodesByLength(lengths, l);
+    // Grown by doubling as a tree's table is: at 2^b places the table holds every pair of up to
+    // b bits at each place whose low b bits are the pair's codes; 0 elsewhere.
+    pairs.entry[0] = pairs.entry[1] = 0;
+    for (unsigned b = 2; b <= kPairBits; ++b) {
+        std::memcpy(pairs.entry + (1u << (b - 1)), pairs.entry, sizeof(uint32_t) << (b - 1));
+        for (unsigned dl = 1; dl < b && dl <= kTableBits; ++dl) {
+            const unsigned ll = b - dl;
+            if (ll > kTableBits) continue;
+            for (unsigned i = d[dl]; i < d[dl - 1]; ++i) {
+                const uint32_t high = (distances.shortEntry[i] & 0xFF) | (b << 16);
+                for (unsigned j = l[ll]; j < l[ll - 1]; ++j)
+                    pairs.entry[distances.shortAt[i] | (lengths.shortAt[j] << dl)] =
+                        high | ((lengths.shortEntry[j] & 0xFF) << 8);
+            }
+        }
     }
 }
 
@@ -258,7 +329,8 @@ inline void CopyMatch(uint8_t* d, uint32_t back, uint32_t length) {
 // `endBits` is where the end test stops (LastByte) or the stream's bits end (ToCapacity).
 template <bool LiteralTree, bool LargeWindow, bool ToCapacity>
 ExplodeResult DecodeData(BitReader in, const Tree& literals, const Tree& lengths, const Tree& distances,
-                         uint8_t* destination, uint32_t capacity, uint64_t endBits, uint32_t& produced) {
+                         const Pairs& pairs, uint8_t* destination, uint32_t capacity, uint64_t endBits,
+                         uint32_t& produced) {
     constexpr unsigned kLowBits = LargeWindow ? 7 : 6;
     constexpr uint32_t kLowMask = (1u << kLowBits) - 1;
     constexpr unsigned kMinimumMatch = LiteralTree ? 3 : 2;
@@ -269,6 +341,63 @@ ExplodeResult DecodeData(BitReader in, const Tree& literals, const Tree& lengths
         produced = 0;
         return result;
     }
+    // First the bulk, while no check can fail but a code no symbol owns: every bit the reader
+    // holds lies before the stream's last byte (so the end test and the stream's end are not
+    // reached) and the destination has room for the longest match.
+    constexpr uint32_t kLongestMatch = 63 + 255 + kMinimumMatch;
+    const uint32_t roomyUntil = capacity > kLongestMatch ? capacity - kLongestMatch : 0;
+    while (out < roomyUntil && in.Ahead()) {
+        if (!LiteralTree || in.Available() < kLongestSymbol) in.RefillAhead();
+        if constexpr (!LiteralTree) {
+            // Raw literals take nine bits: after a refill four of them fit with room to spare.
+            if (in.Bits() & 1) {
+                unsigned k = 0;
+                do {
+                    destination[out++] = static_cast<uint8_t>(in.Bits() >> 1);
+                    in.Skip(9);
+                } while (++k < 4 && (in.Bits() & 1));
+                if (in.Available() < kLongestSymbol || (in.Bits() & 1) || out >= roomyUntil) continue;
+            }
+        } else if (in.Bits() & 1) {
+            in.Skip(1);
+            unsigned literal;
+            if (!Decode(in, literals, literal)) {
+                result = ExplodeResult::EmptyLink;
+                produced = out;
+                return result;
+            }
+            destination[out++] = static_cast<uint8_t>(literal);
+            continue;
+        }
+        const uint32_t low = static_cast<uint32_t>(in.Bits() >> 1) & kLowMask;
+        in.Skip(1 + kLowBits);
+        unsigned high, length;
+        const uint32_t pair = pairs.entry[in.Bits() & ((1u << kPairBits) - 1)];
+        if (pair != 0) {
+            high = pair & 0xFF;
+            length = (pair >> 8) & 0xFF;
+            in.Skip(pair >> 16);
+        } else if (!Decode(in, distances, high) || !Decode(in, lengths, length)) {
+            produced = out;
+            return ExplodeResult::EmptyLink;
+        }
+        if (length == 63) length += in.Take(8);
+        length += kMinimumMatch;
+        const uint32_t back = ((high << kLowBits) | low) + 1;
+        uint8_t* d = destination + out;
+        if (out < back) {
+            const uint32_t zeros = std::min<uint32_t>(length, back - out);
+            std::memset(d, 0, zeros);
+            d += zeros;
+            out += zeros;
+            length -= zeros;
+        }
+        if (length > 0) CopyMatch(d, back, length);
+        out += length;
+    }
+    // Then symbol by symbol with every check, to the end. After the bulk the loop's condition
+    // holds (its symbols all ended before the last byte with room left), so a stream whose bulk
+    // decoded nothing still gets the one symbol that the end test always lets through.
     do {
         // Refilling only when needed pays where literals go through a tree; with raw literals
         // the unconditional refill runs faster (measured).
@@ -354,10 +483,12 @@ ExplodeResult Explode(const uint8_t* source, uint8_t* destination, uint16_t sour
     if (literalTree && !ReadTree(in, literals, 256)) return finish(ExplodeResult::BadTree);
     if (!ReadTree(in, lengths, 64) || !ReadTree(in, distances, 64)) return finish(ExplodeResult::BadTree);
 
+    static Pairs pairs;
+    BuildPairs(distances, lengths, pairs);
     const uint64_t endBits = 8ull * (toCapacity ? sourceLength : sourceLength - 1u);
     // The reader goes by value, so the loop may keep it in registers across its writes.
-    using Decoder = ExplodeResult (*)(BitReader, const Tree&, const Tree&, const Tree&, uint8_t*, uint32_t,
-                                      uint64_t, uint32_t&);
+    using Decoder = ExplodeResult (*)(BitReader, const Tree&, const Tree&, const Tree&, const Pairs&,
+                                      uint8_t*, uint32_t, uint64_t, uint32_t&);
     static constexpr Decoder kDecoders[2][2][2] = {
         {{DecodeData<false, false, false>, DecodeData<false, false, true>},
          {DecodeData<false, true, false>, DecodeData<false, true, true>}},
@@ -365,6 +496,6 @@ ExplodeResult Explode(const uint8_t* source, uint8_t* destination, uint16_t sour
          {DecodeData<true, true, false>, DecodeData<true, true, true>}},
     };
     const ExplodeResult r = kDecoders[literalTree][largeWindow][toCapacity](
-        in, literals, lengths, distances, destination, capacity, endBits, out);
+        in, literals, lengths, distances, pairs, destination, capacity, endBits, out);
     return finish(r);
 }

@@ -3,6 +3,8 @@
 #include "platform/headless/wav.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -152,3 +154,71 @@ TEST_F(WavFile, TheSpeakerSoundsAsTheWindowPlaysIt) {
 }
 
 } // namespace
+
+// Written as the clock goes, a piece at a time as the headless clock hands them over (the
+// music rendered up to each moment, then the speaker's changes made there), the capture is
+// the file a save of the whole sound at once writes, at the limit too; it holds no more than
+// a piece of music at a time, and the path holds nothing until the end.
+TEST_F(WavFile, WrittenAsItPlaysTheFileIsTheOneSavedWhole) {
+    using pc::headless::ToneChange;
+    std::vector<int16_t> music(30000);
+    for (size_t i = 0; i < music.size(); ++i)
+        music[i] = static_cast<int16_t>((i * 37 % 2001) - 1000);
+    // Changes on and off sample edges, two at one moment (the later holds), one past the music.
+    const std::vector<ToneChange> moments = {{0, 700},     {12345, 0},  {50000, 1500},   {50000, 900},
+                                             {333333, 40}, {900000, 0}, {1200000, 3000}, {1500000, 0}};
+    const uint64_t end = 1600000; // 35,280 samples: the last ones without music
+    struct Case {
+        uint64_t limit;
+        uint64_t step; // us the clock moves at a time
+    };
+    for (const Case& c : {Case{pc::headless::kWavMaxSamples, 1000}, Case{pc::headless::kWavMaxSamples, 77777},
+                          Case{20000, 3000}, Case{1, 50000}}) {
+        SCOPED_TRACE(c.step);
+        std::vector<ToneChange> tones; // the changes as the whole save sees them (the later of a pair)
+        for (const ToneChange& t : moments) {
+            if (!tones.empty() && tones.back().at == t.at)
+                tones.back() = t;
+            else
+                tones.push_back(t);
+        }
+        std::string wholeError;
+        const bool wholeOk = pc::headless::SaveAudio("whole.wav", tones, music, end, wholeError, c.limit);
+        const std::string whole = ReadFile("whole.wav");
+
+        pc::headless::WavStream wav;
+        pc::headless::WavBegin(wav, "piecewise.wav", c.limit);
+        size_t next = 0;
+        size_t mostMusicHeld = 0;
+        for (uint64_t now = 0;;) {
+            for (; next < moments.size() && moments[next].at <= now; ++next)
+                pc::headless::WavTone(wav, moments[next].at, moments[next].freq);
+            if (now == end) break;
+            // The clock stops at each change, as the program's waits end where it makes them.
+            uint64_t to = std::min(end, now + c.step);
+            if (next < moments.size()) to = std::min(to, moments[next].at);
+            now = to;
+            const uint64_t upTo = to * pc::headless::kSampleRate / 1000000u;
+            const auto n = static_cast<uint32_t>(upTo - wav.rendered);
+            const uint64_t from = wav.rendered;
+            int16_t* out = pc::headless::WavMusic(wav, n);
+            for (uint32_t k = 0; k < n; ++k)
+                out[k] = from + k < music.size() ? music[from + k] : int16_t{0};
+            mostMusicHeld = std::max(mostMusicHeld, wav.music.size());
+            pc::headless::WavWriteTo(wav, upTo);
+            EXPECT_FALSE(std::filesystem::exists("piecewise.wav"));
+        }
+        std::string error;
+        EXPECT_EQ(pc::headless::WavEnd(wav, end, error), wholeOk);
+        EXPECT_EQ(error, wholeError.empty() ? "" : "piecewise" + wholeError.substr(5));
+        const std::string piecewise = ReadFile("piecewise.wav");
+        ASSERT_EQ(piecewise.size(), whole.size());
+        const auto differ = std::mismatch(piecewise.begin(), piecewise.end(), whole.begin());
+        EXPECT_EQ(differ.first - piecewise.begin(), static_cast<std::ptrdiff_t>(whole.size()))
+            << "the files differ from this byte on";
+        EXPECT_LE(mostMusicHeld, c.step * pc::headless::kSampleRate / 1000000u + 1);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 2) << "a temporary file left";
+        std::filesystem::remove("whole.wav");
+        std::filesystem::remove("piecewise.wav");
+    }
+}

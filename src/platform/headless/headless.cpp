@@ -45,8 +45,7 @@ struct Harness {
     bool limited = false;   // the time limit applies (a run set up by Start or StartWith)
     uint64_t settledAt = 0; // the script acts again from here (after the last input event)
     uint64_t clickedAt = 0; // the last click
-    std::vector<ToneChange> tones;
-    std::vector<int16_t> music; // the module player's output so far, at kSampleRate
+    WavStream audio;        // the audio capture, written as the clock goes
 };
 
 Harness harness;
@@ -57,12 +56,16 @@ constexpr uint64_t kSettleMicros = 10000;
 
 // With an audio capture the module player renders along the clock, so that every start, stop
 // and volume change is heard at the moment the program made it.
+// The samples rendered are written at once: the clock only moves on after them, so no tone
+// change can come for them any more.
 void RenderMusicTo(uint64_t micros) {
     const uint64_t upTo = micros * kSampleRate / 1000000u;
-    if (upTo <= harness.music.size()) return;
-    const size_t from = harness.music.size();
-    harness.music.resize(static_cast<size_t>(upTo));
-    RenderModule(harness.music.data() + from, static_cast<uint32_t>(upTo - from), kSampleRate);
+    constexpr uint64_t kPart = 16384; // the most samples held at a time
+    while (harness.audio.rendered < upTo) {
+        const auto n = static_cast<uint32_t>(std::min(upTo - harness.audio.rendered, kPart));
+        RenderModule(WavMusic(harness.audio, n), n, kSampleRate);
+        WavWriteTo(harness.audio, harness.audio.rendered);
+    }
 }
 
 void Advance(uint64_t micros) {
@@ -275,8 +278,10 @@ void Usage(const char* message) {
 } // namespace
 
 void StartWith(const Options& options, std::vector<Command> script) {
+    WavAbandon(harness.audio);
     harness = Harness{};
     harness.options = options;
+    if (!options.audioFile.empty()) WavBegin(harness.audio, options.audioFile);
     harness.script = std::move(script);
     harness.limited = true;
     ResetMachine();
@@ -333,8 +338,7 @@ int Finish(int status, bool ended) {
         std::fprintf(stderr, "diskmag-headless: %s\n", Printable(error).c_str());
         if (status == 0) status = kUsageStatus;
     }
-    if (!harness.options.audioFile.empty() &&
-        !SaveAudio(harness.options.audioFile, harness.tones, harness.music, harness.now, error)) {
+    if (!harness.options.audioFile.empty() && !WavEnd(harness.audio, harness.now, error)) {
         std::fprintf(stderr, "diskmag-headless: %s\n", Printable(error).c_str());
         if (status == 0) status = kUsageStatus;
     }
@@ -393,11 +397,8 @@ void Sleep(uint32_t ms) {
 void PumpEvents() {}
 
 void Speaker(uint16_t freq) {
-    auto& tones = headless::harness.tones;
-    if (!tones.empty() && tones.back().at == headless::harness.now)
-        tones.back().freq = freq;
-    else
-        tones.push_back({headless::harness.now, freq});
+    if (!headless::harness.options.audioFile.empty())
+        WavTone(headless::harness.audio, headless::harness.now, freq);
 }
 
 void EscapeQuits(bool) {}

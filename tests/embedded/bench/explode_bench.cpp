@@ -1,5 +1,6 @@
 // The blobs: our stream sizes next to deflate level 9 (gzip -9 without its header), then
-// the decoding speed of Explode next to zlib's inflate on the same bytes, with their ratio.
+// the decoding speed of Explode next to zlib's inflate on the same bytes, with their ratio; then
+// the same with the streams decoded to their size, as an archive's members are.
 //   explode_bench [--sizes-only] [benchmark options]
 // Steadier figures: --benchmark_repetitions=9 (the comparison then uses the medians).
 #include <benchmark/benchmark.h>
@@ -88,18 +89,20 @@ void PrintSizes() {
     std::fflush(stdout);
 }
 
-void BM_Explode(benchmark::State& state, const Blob* b) {
+// `end`: the blobs' own end test, or decoding to the size as a ZIP member is decoded.
+void BM_Explode(benchmark::State& state, const Blob* b, ExplodeEnd end) {
     Bytes out(b->plain.size());
     uint32_t produced = 0;
     const uint16_t length = static_cast<uint16_t>(b->imploded.size() - 2);
-    if (Explode(b->imploded.data() + 2, out.data(), length, static_cast<uint32_t>(out.size()), &produced) !=
-            ExplodeResult::Ok ||
+    if (Explode(b->imploded.data() + 2, out.data(), length, static_cast<uint32_t>(out.size()), &produced,
+                end) != ExplodeResult::Ok ||
         out != b->plain) {
         state.SkipWithError("Explode does not give the input back");
         return;
     }
     for (auto _ : state) {
-        Explode(b->imploded.data() + 2, out.data(), length, static_cast<uint32_t>(out.size()), &produced);
+        Explode(b->imploded.data() + 2, out.data(), length, static_cast<uint32_t>(out.size()), &produced,
+                end);
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
@@ -167,7 +170,9 @@ int main(int argc, char** argv) {
     PrintSizes();
     if (sizesOnly) return 0;
     for (const Blob& b : Blobs()) {
-        benchmark::RegisterBenchmark(("Explode/" + b.name).c_str(), BM_Explode, &b);
+        benchmark::RegisterBenchmark(("Explode/" + b.name).c_str(), BM_Explode, &b, ExplodeEnd::LastByte);
+        benchmark::RegisterBenchmark(("ExplodeToSize/" + b.name).c_str(), BM_Explode, &b,
+                                     ExplodeEnd::Capacity);
         benchmark::RegisterBenchmark(("Inflate/" + b.name).c_str(), BM_Inflate, &b);
     }
     int count = static_cast<int>(args.size());
@@ -186,6 +191,15 @@ int main(int argc, char** argv) {
         ++n;
     }
     if (n) std::printf("%-32s %12s %12s %7.2fx (geometric mean)\n", "all", "", "", std::exp(logSum / n));
+    // The same streams decoded to their size, as an archive's members are.
+    std::printf("\n%-32s %12s %12s %8s\n", "blob, decoded to its size", "Explode MB/s", "inflate MB/s",
+                "ratio");
+    for (const Blob& b : Blobs()) {
+        auto e = reporter.rate.find("ExplodeToSize/" + b.name), z = reporter.rate.find("Inflate/" + b.name);
+        if (e == reporter.rate.end() || z == reporter.rate.end()) continue;
+        std::printf("%-32s %12.1f %12.1f %7.2fx\n", b.name.c_str(), e->second / 1e6, z->second / 1e6,
+                    e->second / z->second);
+    }
     benchmark::Shutdown();
     return 0;
 }
