@@ -39,18 +39,23 @@ kill -0 "$anchor_pid" 2>/dev/null || fail "the anchor program ended"
 # Processor ticks of the whole process; voluntary context switches of its main thread (each one
 # a sleep the thread woke from).
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# The same in nanoseconds, over all of its threads: a tick is 0.05% of a core over 20 s.
+run_ns() { cat /proc/"$1"/task/*/schedstat | awk '{n += $1} END {printf "%.0f\n", n}'; }
 wakes() { awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$1/task/$1/status"; }
 # The same over all of its threads (the audio output's included).
 all_wakes() { cat /proc/"$1"/task/*/status | awk '/^voluntary_ctxt_switches/ {n += $2} END {print n}'; }
+n0=$(run_ns "$app_pid") m0=$(run_ns "$anchor_pid")
 a0=$(ticks "$app_pid") w0=$(wakes "$app_pid") x0=$(all_wakes "$app_pid") b0=$(ticks "$anchor_pid") v0=$(wakes "$anchor_pid")
 t0=$(date +%s%N)
 sleep "$seconds"
 a1=$(ticks "$app_pid") w1=$(wakes "$app_pid") x1=$(all_wakes "$app_pid") b1=$(ticks "$anchor_pid") v1=$(wakes "$anchor_pid")
 t1=$(date +%s%N)
+n1=$(run_ns "$app_pid") m1=$(run_ns "$anchor_pid")
 hz=$(getconf CLK_TCK)
-awk -v a=$((a1 - a0)) -v b=$((b1 - b0)) -v w=$((w1 - w0)) -v v=$((v1 - v0)) -v x=$((x1 - x0)) -v ns=$((t1 - t0)) -v hz="$hz" 'BEGIN {
+awk -v a=$((a1 - a0)) -v b=$((b1 - b0)) -v w=$((w1 - w0)) -v v=$((v1 - v0)) -v x=$((x1 - x0)) -v ns=$((t1 - t0)) -v hz="$hz" \
+    -v an=$((n1 - n0)) -v bn=$((m1 - m0)) 'BEGIN {
     s = ns / 1e9
     printf "over %.1f s at the waiting menu:\n", s
-    printf "  diskmag  %.3f%% of a core, %.1f wake-ups a second (all threads: %.1f)\n", 100 * a / hz / s, w / s, x / s
-    printf "  anchor   %.3f%% of a core, %.1f wake-ups a second\n", 100 * b / hz / s, v / s
+    printf "  diskmag  %.3f%% of a core (%.4f%% run time), %.1f wake-ups a second (all threads: %.1f)\n", 100 * a / hz / s, 100 * an / ns, w / s, x / s
+    printf "  anchor   %.3f%% of a core (%.4f%% run time), %.1f wake-ups a second\n", 100 * b / hz / s, 100 * bn / ns, v / s
 }'

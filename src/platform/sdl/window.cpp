@@ -46,7 +46,12 @@ struct WindowState {
     SDL_Rect windowed{};
     uint64_t lastPresent = 0;
     uint64_t titleUntil = 0; // when the title stops naming the saved shot (0: it does not)
+    // The audio output exists only while there is something to hear: SDL's audio thread wakes
+    // for every buffer even when it plays silence. It opens when the music or the speaker
+    // starts and closes once neither has sounded for a while.
     SDL_AudioDeviceID audio = 0;
+    bool audioReady = false;    // the audio subsystem is up and a device could be opened
+    uint64_t soundWantedAt = 0; // when there was last something to hear
     int audioRate = 0;
     std::atomic<uint16_t> speakerFreq{0};
     double phase = 0;
@@ -361,6 +366,91 @@ void TextInput(const char* utf8) {
     TypeHostText(utf8);
 }
 
+// The audio thread: the module player's music with the speaker's square wave on top.
+void AudioCallback(void*, Uint8* stream, int len) {
+    RenderAudio(reinterpret_cast<int16_t*>(stream), static_cast<uint32_t>(len / 2),
+                static_cast<uint32_t>(W.audioRate), W.speakerFreq.load(), W.phase);
+}
+
+// Runs open with standard error sent to /dev/null: the audio libraries under SDL print pages
+// of their own errors when the machine has no sound device, which SDL then reports in one line.
+template <typename F> auto WithoutLibraryChatter(F open) {
+    fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+    auto result = open();
+    if (saved >= 0) {
+        fflush(stderr);
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+    return result;
+}
+
+// Opens the output and starts it; false (the reason in SDL_GetError) where no device opens.
+bool OpenAudioDevice() {
+    SDL_AudioSpec want{}, have{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 1024;
+    want.callback = AudioCallback;
+    W.audio = WithoutLibraryChatter([&] { return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0); });
+    if (!W.audio) return false;
+    W.audioRate = have.freq;
+    SDL_PauseAudioDevice(W.audio, 0);
+    return true;
+}
+
+void CloseAudioDevice() {
+    if (!W.audio) return;
+    SDL_CloseAudioDevice(W.audio);
+    W.audio = 0;
+}
+
+void SayNoSound() {
+    std::fprintf(stderr, "diskmag: no sound device (%s); running without sound\n", SDL_GetError());
+}
+
+// At the start: whether there is a device at all, said once if not. The device opened to find
+// out stays open for the while an unwanted one is kept.
+void OpenAudio() {
+    const bool opened =
+        WithoutLibraryChatter([] { return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; }) && OpenAudioDevice();
+    if (!opened) {
+        SayNoSound();
+        return;
+    }
+    W.audioReady = true;
+    W.soundWantedAt = Now();
+}
+
+constexpr uint64_t kAudioLingerMicros = 1000000; // how long an output nobody hears is kept
+
+// When the open output closes unless something is to be heard by then (0: it is not open).
+uint64_t AudioCloseDue() {
+    return W.audio ? W.soundWantedAt + kAudioLingerMicros : 0;
+}
+
+// Opens the output when the music plays or the speaker sounds; closes it once neither has for
+// a while, so that a run of beeps keeps one device.
+void UpdateAudio() {
+    if (!W.audioReady) return;
+    const uint64_t now = Now();
+    if (ModulePlaying() || W.speakerFreq.load() != 0) {
+        W.soundWantedAt = now;
+        if (!W.audio && !OpenAudioDevice()) {
+            // The device went away: the rest of the run is silent, as without one.
+            SayNoSound();
+            W.audioReady = false;
+        }
+        return;
+    }
+    if (W.audio && now >= AudioCloseDue()) CloseAudioDevice();
+}
+
 constexpr uint64_t kSettleMicros = 100000;
 
 void Handle(const SDL_Event& e) {
@@ -425,6 +515,7 @@ void Pump() {
         Handle(e);
     FollowPlacement();
     RestoreTitle();
+    UpdateAudio();
 }
 
 // Waits until `deadline` (backend clock), handling events as they come, presenting at each
@@ -436,6 +527,7 @@ void WaitUntil(uint64_t deadline, bool untilEvent, bool compared) {
         const uint64_t now = Now();
         if (now >= deadline) return;
         RestoreTitle();
+        UpdateAudio();
         if (now >= W.lastPresent + RefreshPeriodMicros() && (!compared || W.redraw)) {
             Present(false);
             compared = true;
@@ -459,14 +551,17 @@ void WaitUntil(uint64_t deadline, bool untilEvent, bool compared) {
 void WaitForInput(bool untilKeyEvent) {
     for (;;) {
         RestoreTitle();
+        UpdateAudio();
         Present(false);
         if (HostSignalPending()) return;
         SDL_Event e;
         bool got = false;
-        if (W.titleUntil) {
+        // The window's own timers: the title, and the audio output's closing.
+        uint64_t due = W.titleUntil;
+        if (const uint64_t audio = AudioCloseDue(); audio && (!due || audio < due)) due = audio;
+        if (due) {
             const uint64_t now = Now();
-            got = SDL_WaitEventTimeout(
-                      &e, W.titleUntil > now ? static_cast<int>((W.titleUntil - now + 999) / 1000) : 1) != 0;
+            got = SDL_WaitEventTimeout(&e, due > now ? static_cast<int>((due - now + 999) / 1000) : 1) != 0;
         } else {
             got = SDL_WaitEvent(&e) != 0;
         }
@@ -537,48 +632,6 @@ void StopWaker() {
     ::close(W.wakePipe[0]);
     ::close(W.wakePipe[1]);
     W.wakePipe[0] = W.wakePipe[1] = -1;
-}
-
-// The audio thread: the module player's music with the speaker's square wave on top.
-void AudioCallback(void*, Uint8* stream, int len) {
-    RenderAudio(reinterpret_cast<int16_t*>(stream), static_cast<uint32_t>(len / 2),
-                static_cast<uint32_t>(W.audioRate), W.speakerFreq.load(), W.phase);
-}
-
-// Runs open with standard error sent to /dev/null: the audio libraries under SDL print pages
-// of their own errors when the machine has no sound device, which SDL then reports in one line.
-template <typename F> auto WithoutLibraryChatter(F open) {
-    fflush(stderr);
-    const int saved = dup(STDERR_FILENO);
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
-    if (null >= 0) close(null);
-    auto result = open();
-    if (saved >= 0) {
-        fflush(stderr);
-        dup2(saved, STDERR_FILENO);
-        close(saved);
-    }
-    return result;
-}
-
-void OpenAudio() {
-    SDL_AudioSpec want{}, have{};
-    want.freq = 44100;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = 1024;
-    want.callback = AudioCallback;
-    W.audio = WithoutLibraryChatter([&] {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SDL_AudioDeviceID{0};
-        return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    });
-    if (!W.audio) {
-        std::fprintf(stderr, "diskmag: no sound device (%s); running without sound\n", SDL_GetError());
-        return;
-    }
-    W.audioRate = have.freq;
-    SDL_PauseAudioDevice(W.audio, 0);
 }
 
 } // namespace
@@ -680,11 +733,11 @@ void HoldFinalScreen() {
 
 void Close() {
     StopWaker();
-    if (W.audio) SDL_CloseAudioDevice(W.audio);
+    CloseAudioDevice();
+    W.audioReady = false;
     Destroy(W.presenter);
     if (W.renderer) SDL_DestroyRenderer(W.renderer);
     if (W.window) SDL_DestroyWindow(W.window);
-    W.audio = 0;
     W.renderer = nullptr;
     W.window = nullptr;
     W.titleUntil = 0;
@@ -705,6 +758,8 @@ void KeptTime() {
 
 uint64_t NowMicros() {
     KeptTime();
+    // Music started between two waits (while the program loads or computes) is heard at once.
+    if (!sdl::W.audio) sdl::UpdateAudio();
     return sdl::Now();
 }
 
@@ -745,6 +800,7 @@ void Sleep(uint32_t ms) {
 
 void Speaker(uint16_t freq) {
     sdl::W.speakerFreq = freq;
+    sdl::UpdateAudio();
 }
 
 void EscapeQuits(bool) {}
