@@ -13,8 +13,9 @@ enum class IdlePoll { Keys, Mouse };
 // A keyboard or mouse poll found nothing pending: hand pending host events to the machine,
 // present if the frame changed, and wait a little (until the next event or refresh; the
 // headless backend runs its script here and advances its clock a little). The window and the
-// headless backend wait the same for either poll; the page tells by `poll` whether the
-// program has kept time since that kind's previous poll.
+// page tell by `poll` whether the program has kept time since that kind's previous poll (one
+// that has not only waits for input, and sleeps until the next event); the headless backend
+// waits the same for either.
 void Idle(IdlePoll poll);
 // Present the frame if it changed and wait until the next refresh begins.
 void WaitRefresh();
