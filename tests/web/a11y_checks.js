@@ -4,8 +4,8 @@
 // or page, a picture's name), lined up with the picture's cells at the desk's and a phone's sizes,
 // selected and copied, and the pointer's clicks still the magazine's. The layer is fed screens
 // in the program's own format on a page whose program is held back (so that nothing else
-// changes it); where the native headless runner writes its `runs`, the layer the program
-// builds is compared with that capture for the same states.
+// changes it); the layer the program builds is compared with the native headless runner's
+// `runs` capture of the same states.
 'use strict';
 const assert = require('assert');
 const fs = require('fs');
@@ -204,12 +204,7 @@ function runNativeRuns(nativeHeadless, dir, lines) {
   fs.writeFileSync(path.join(dir, 'script.txt'), lines.join('\n') + '\n');
   for (const side of ['VOK93-10.DAT', 'VOK93-10.MUS'])
     fs.copyFileSync(path.join(path.dirname(nativeHeadless), 'run', side), path.join(dir, side));
-  try {
-    execFileSync(nativeHeadless, ['script.txt'], { cwd: dir, encoding: 'utf8', stdio: 'pipe' });
-  } catch (e) {
-    if (/unknown command "runs"/.test(String(e.stderr) + String(e.stdout))) return null;
-    throw e;
-  }
+  execFileSync(nativeHeadless, ['script.txt'], { cwd: dir, encoding: 'utf8', stdio: 'pipe' });
   return dir;
 }
 
@@ -445,9 +440,7 @@ async function run({ browser, check, url, workDir, nativeHeadless, waitForPoll, 
       });
     });
 
-    if (!native) {
-      console.log('# the native headless runner has no `runs` command: the layer the program builds is not compared');
-    } else {
+    {
       const states = [
         { name: 'main', keys: [] }, { name: 'main-down', keys: ['ArrowDown'], says: 'Other Reviews' },
         { name: 'review1', keys: ['ArrowUp', 'Enter', 'Enter', 'Enter'] },
