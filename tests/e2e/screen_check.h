@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "harness.h"
@@ -43,5 +44,13 @@ void ExpectButton(const Picture& p, int x, int y, const std::string& text, int f
 void ExpectMenuScreen(const Picture& p, const MenuLayout& menu, int selected, const std::string& buttonText);
 // The item whose marker is drawn, 0 for none.
 int MarkedItem(const Picture& p, const MenuLayout& menu);
+
+// A source line with its markup as bytes: {cN} the colour code (0xFA N), {fN} the font code
+// (0xFB N), {{ a plain brace.
+std::string Coded(std::string_view marked);
+
+// Checks the lit pixels of a coded line drawn at (x, y), starting in `colour` (the backdrop
+// behind them is not judged). Returns the colour in force after the line.
+int ExpectLine(const Picture& p, int x, int y, const std::string& line, int colour, const std::string& what);
 
 } // namespace e2e

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "embedded/builtin.h"
 #include "harness.h"
+#include "screen_check.h"
 
 using namespace e2e;
 namespace fs = std::filesystem;
@@ -22,24 +22,6 @@ namespace {
 
 // A line written with the issue sources' markup: {cN} is the colour code (0xFA N), {fN} the font
 // code (0xFB N), {{ a plain brace.
-std::string Coded(std::string_view marked) {
-    std::string out;
-    for (size_t i = 0; i < marked.size(); ++i) {
-        if (marked.substr(i, 2) == "{{") {
-            out += '{';
-            ++i;
-        } else if (marked[i] == '{' && i + 3 < marked.size() && marked[i + 3] == '}' &&
-                   (marked[i + 1] == 'c' || marked[i + 1] == 'f')) {
-            out += marked[i + 1] == 'c' ? '\xFA' : '\xFB';
-            out += marked[i + 2];
-            i += 3;
-        } else {
-            out += marked[i];
-        }
-    }
-    return out;
-}
-
 // A release as its review page must show it, written out from its file in data/issue/releases/:
 // the data sheet (22 lines), the review text, a blank line and the trailer, each line with its
 // codes. The Game Score is the documented formula, (playability + graphics + originality +
@@ -261,38 +243,6 @@ std::string WithoutCodes(const std::string& line) {
             out += line[i];
     }
     return out;
-}
-
-uint8_t Ink(int colour) {
-    static const uint8_t kInk[9] = {0, 2, 18, 34, 50, 2, 18, 34, 50};
-    return colour >= 0 && colour <= 8 ? kInk[colour] : 0;
-}
-
-// Checks the set pixels of a coded line drawn at (x, y) starting in `colour` (lit pixels only:
-// the backdrop behind them is not this test's). Returns the colour in force after the line.
-int ExpectLine(const Picture& p, int x, int y, const std::string& line, int colour, const std::string& what) {
-    int font = 1, k = 0, wrong = 0, checked = 0;
-    for (size_t i = 0; i < line.size(); ++i) {
-        const auto c = static_cast<uint8_t>(line[i]);
-        if ((c == 0xFA || c == 0xFB) && i + 1 < line.size()) {
-            const char a = line[++i];
-            const int v = a >= '0' && a <= '9' ? a - '0' : 0;
-            (c == 0xFA ? colour : font) = v;
-            continue;
-        }
-        if (c == 0xFA || c == 0xFB) continue;
-        const uint8_t* glyph = kFontData + (font - 1) * 4096 + c * 16;
-        for (int r = 1; r <= 16; ++r)
-            for (int b = 1; b <= 8; ++b) {
-                const int px = x + 8 * k + b, py = y + r;
-                if (!(glyph[r - 1] & (0x80 >> (b - 1))) || px >= 360 || py >= 480) continue;
-                ++checked;
-                if (p.At(px, py) != Ink(colour)) ++wrong;
-            }
-        ++k;
-    }
-    EXPECT_EQ(wrong, 0) << what << ": '" << WithoutCodes(line) << "' at " << x << "," << y;
-    return colour;
 }
 
 // The strip's buttons: the bevel and face left of each text.

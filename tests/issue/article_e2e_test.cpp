@@ -13,8 +13,8 @@
 #include "issue_screens.h"
 
 using namespace e2e;
-using issue_screens::Coded;
-using issue_screens::ExpectLine;
+using e2e::Coded;
+using e2e::ExpectLine;
 
 namespace {
 

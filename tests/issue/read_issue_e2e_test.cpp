@@ -23,7 +23,7 @@
 #include "sources.h"
 
 using namespace e2e;
-using issue_screens::ExpectLine;
+using e2e::ExpectLine;
 using issue_screens::ExpectShot;
 namespace fs = std::filesystem;
 
