@@ -233,31 +233,9 @@ TEST(TreeDescription, RunsOfOneLengthUpToSixteenSymbolsAByte) {
 }
 
 TEST(ImplodeRoundTrip, EveryKindOfInputInEveryVariant) {
-    const struct {
-        std::string what;
-        Bytes input;
-    } cases[] = {
-        {"one byte 0x00", {0x00}},
-        {"one byte 0x41", {0x41}},
-        {"one byte 0xFF", {0xFF}},
-        {"1 repeated byte", samples::Repeated(0x41, 1)},
-        {"2 repeated bytes", samples::Repeated(0x41, 2)},
-        {"3 repeated bytes", samples::Repeated(0x41, 3)},
-        {"320 repeated bytes", samples::Repeated(0x41, 320)},
-        {"321 repeated bytes", samples::Repeated(0x41, 321)},
-        {"5000 repeated bytes", samples::Repeated(0x41, 5000)},
-        {"64000 repeated bytes", samples::Repeated(0x41, 64000)},
-        {"64000 zero bytes", samples::Repeated(0x00, 64000)},
-        {"65535 repeated bytes", samples::Repeated(0x7E, 65535)},
-        {"random bytes", samples::Random(16000, 5)},
-        {"English-like text", samples::EnglishText(30000, 2)},
-        {"320x200 picture", samples::Picture(320, 200, 3)},
-        {"320x200 dithered picture", samples::DitheredPicture(320, 200, 4)},
-        {"36 fixed records", samples::Records(36, 6)},
-    };
-    for (const auto& c : cases)
+    for (const auto& c : samples::RoundTripInputs())
         for (uint16_t flags : kFlagWords)
-            ExpectRoundTrip(c.input, flags, c.what);
+            ExpectRoundTrip(c.bytes, flags, c.name);
 }
 
 TEST(ImplodeRoundTrip, ShortInputsEndRightAfterTheirLastSymbol) {

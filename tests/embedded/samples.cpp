@@ -429,4 +429,39 @@ Bytes IssueProse(const std::string& issueDir, size_t size) {
     return out;
 }
 
+std::vector<Named> RoundTripInputs() {
+    return {
+        {"one byte 0x00", {0x00}},
+        {"one byte 0x41", {0x41}},
+        {"one byte 0xFF", {0xFF}},
+        {"1 repeated byte", Repeated(0x41, 1)},
+        {"2 repeated bytes", Repeated(0x41, 2)},
+        {"3 repeated bytes", Repeated(0x41, 3)},
+        {"320 repeated bytes", Repeated(0x41, 320)},
+        {"321 repeated bytes", Repeated(0x41, 321)},
+        {"5000 repeated bytes", Repeated(0x41, 5000)},
+        {"64000 repeated bytes", Repeated(0x41, 64000)},
+        {"64000 zero bytes", Repeated(0x00, 64000)},
+        {"65535 repeated bytes", Repeated(0x7E, 65535)},
+        {"random bytes", Random(16000, 5)},
+        {"English-like text", EnglishText(30000, 2)},
+        {"320x200 picture", Picture(320, 200, 3)},
+        {"320x200 dithered picture", DitheredPicture(320, 200, 4)},
+        {"36 fixed records", Records(36, 6)},
+    };
+}
+
+std::vector<Named> ZipMemberInputs() {
+    return {
+        {"one-byte", {0x5A}},
+        {"repeated", Repeated(0x41, 5000)},
+        {"longest-matches", Repeated(0x00, 64000)},
+        {"random", Random(6000, 17)},
+        {"text", EnglishText(40000, 5)},
+        {"picture", Picture(320, 200, 8)},
+        {"dithered", DitheredPicture(320, 200, 9)},
+        {"records", Records(36, 10)},
+    };
+}
+
 } // namespace samples

@@ -39,4 +39,10 @@ std::vector<Named> IssueBlobs(const std::string& issueDir, const std::string& im
 // to `size` bytes.
 Bytes IssueProse(const std::string& issueDir, size_t size);
 
+// The inputs the compressor's round trips go through: single bytes, runs about the match
+// lengths' edges, and each kind above.
+std::vector<Named> RoundTripInputs();
+// The inputs the ZIP cross-check packs as members (their names end up in the members' names).
+std::vector<Named> ZipMemberInputs();
+
 } // namespace samples

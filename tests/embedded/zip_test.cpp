@@ -78,27 +78,15 @@ Bytes Archive(const std::vector<Member>& members) {
 }
 
 std::vector<Member> Members() {
-    const struct {
-        const char* name;
-        Bytes input;
-    } inputs[] = {
-        {"one-byte", {0x5A}},
-        {"repeated", samples::Repeated(0x41, 5000)},
-        {"longest-matches", samples::Repeated(0x00, 64000)},
-        {"random", samples::Random(6000, 17)},
-        {"text", samples::EnglishText(40000, 5)},
-        {"picture", samples::Picture(320, 200, 8)},
-        {"dithered", samples::DitheredPicture(320, 200, 9)},
-        {"records", samples::Records(36, 10)},
-    };
+    const std::vector<samples::Named> inputs = samples::ZipMemberInputs();
     std::vector<Member> members;
     for (uint16_t flags : {0, 2, 4, 6})
         for (const auto& in : inputs) {
             implode::Options o;
             o.largeWindow = flags & 2;
             o.literalTree = flags & 4;
-            Member m{"flags" + std::to_string(flags) + "-" + in.name + ".bin", in.input, flags, {}};
-            m.stream = implode::Implode(in.input.data(), in.input.size(), o);
+            Member m{"flags" + std::to_string(flags) + "-" + in.name + ".bin", in.bytes, flags, {}};
+            m.stream = implode::Implode(in.bytes.data(), in.bytes.size(), o);
             members.push_back(std::move(m));
         }
     return members;

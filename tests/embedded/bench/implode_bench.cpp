@@ -61,39 +61,16 @@ bool ReadFile(const std::string& path, Bytes& out) {
 }
 
 std::vector<Item> Members() {
-    std::vector<std::pair<std::string, Bytes>> inputs = {
-        {"one byte 0x00", {0x00}},
-        {"one byte 0x41", {0x41}},
-        {"one byte 0xFF", {0xFF}},
-        {"1 repeated byte", samples::Repeated(0x41, 1)},
-        {"2 repeated bytes", samples::Repeated(0x41, 2)},
-        {"3 repeated bytes", samples::Repeated(0x41, 3)},
-        {"320 repeated bytes", samples::Repeated(0x41, 320)},
-        {"321 repeated bytes", samples::Repeated(0x41, 321)},
-        {"5000 repeated bytes", samples::Repeated(0x41, 5000)},
-        {"64000 repeated bytes", samples::Repeated(0x41, 64000)},
-        {"64000 zero bytes", samples::Repeated(0x00, 64000)},
-        {"65535 repeated bytes", samples::Repeated(0x7E, 65535)},
-        {"random bytes", samples::Random(16000, 5)},
-        {"English-like text", samples::EnglishText(30000, 2)},
-        {"320x200 picture", samples::Picture(320, 200, 3)},
-        {"320x200 dithered picture", samples::DitheredPicture(320, 200, 4)},
-        {"36 fixed records", samples::Records(36, 6)},
-        {"zip: one byte", {0x5A}},
-        {"zip: repeated", samples::Repeated(0x41, 5000)},
-        {"zip: longest matches", samples::Repeated(0x00, 64000)},
-        {"zip: random", samples::Random(6000, 17)},
-        {"zip: text", samples::EnglishText(40000, 5)},
-        {"zip: picture", samples::Picture(320, 200, 8)},
-        {"zip: dithered", samples::DitheredPicture(320, 200, 9)},
-        {"zip: records", samples::Records(36, 10)},
-        {"ratio: text", samples::EnglishText(76000, 1)},
-        {"ratio: picture", samples::Picture(320, 200, 1)},
-        {"ratio: dithered", samples::DitheredPicture(320, 200, 1)},
-        {"ratio: records", samples::Records(36, 1)},
-    };
+    std::vector<samples::Named> inputs = samples::RoundTripInputs();
+    for (auto& in : samples::ZipMemberInputs())
+        inputs.push_back({"zip: " + in.name, std::move(in.bytes)});
+    // The inputs of the ratio test.
+    inputs.push_back({"ratio: text", samples::EnglishText(76000, 1)});
+    inputs.push_back({"ratio: picture", samples::Picture(320, 200, 1)});
+    inputs.push_back({"ratio: dithered", samples::DitheredPicture(320, 200, 1)});
+    inputs.push_back({"ratio: records", samples::Records(36, 1)});
     for (auto& b : samples::IssueBlobs(DM_ISSUE_DIR, DM_ISSUE_IMAGES_DIR))
-        inputs.push_back({b.name, std::move(b.bytes)});
+        inputs.push_back(std::move(b));
     std::vector<Item> items;
     for (const auto& [name, bytes] : inputs)
         for (uint16_t flags : {0, 2, 4, 6})
