@@ -324,6 +324,21 @@ inline void CopyMatch(uint8_t* d, uint32_t back, uint32_t length) {
     }
 }
 
+// Writes a match of `length` bytes from `back` bytes before destination + out and moves out past
+// it. Before the first output byte the window holds zeros.
+inline void PlaceMatch(uint8_t* destination, uint32_t& out, uint32_t back, uint32_t length) {
+    uint8_t* d = destination + out;
+    if (out < back) {
+        const uint32_t zeros = std::min<uint32_t>(length, back - out);
+        std::memset(d, 0, zeros);
+        d += zeros;
+        out += zeros;
+        length -= zeros;
+    }
+    if (length > 0) CopyMatch(d, back, length);
+    out += length;
+}
+
 // The literals and matches, for one combination of the flag bits and the end (fixed at compile
 // time so that each gets its own tight loop). Returns the result; `out` counts the bytes written.
 // `endBits` is where the end test stops (LastByte) or the stream's bits end (ToCapacity).
@@ -384,16 +399,7 @@ ExplodeResult DecodeData(BitReader in, const Tree& literals, const Tree& lengths
         if (length == 63) length += in.Take(8);
         length += kMinimumMatch;
         const uint32_t back = ((high << kLowBits) | low) + 1;
-        uint8_t* d = destination + out;
-        if (out < back) {
-            const uint32_t zeros = std::min<uint32_t>(length, back - out);
-            std::memset(d, 0, zeros);
-            d += zeros;
-            out += zeros;
-            length -= zeros;
-        }
-        if (length > 0) CopyMatch(d, back, length);
-        out += length;
+        PlaceMatch(destination, out, back, length);
     }
     // Then symbol by symbol with every check, to the end. After the bulk the loop's condition
     // holds (its symbols all ended before the last byte with room left), so a stream whose bulk
@@ -443,17 +449,7 @@ ExplodeResult DecodeData(BitReader in, const Tree& literals, const Tree& lengths
                 result = ExplodeResult::Overflow;
                 break;
             }
-            uint8_t* d = destination + out;
-            // Before the first output byte the window holds zeros.
-            if (out < back) {
-                const uint32_t zeros = std::min<uint32_t>(length, back - out);
-                std::memset(d, 0, zeros);
-                d += zeros;
-                out += zeros;
-                length -= zeros;
-            }
-            if (length > 0) CopyMatch(d, back, length);
-            out += length;
+            PlaceMatch(destination, out, back, length);
         }
     } while (ToCapacity ? out < capacity : in.Used() < endBits);
     produced = out;
