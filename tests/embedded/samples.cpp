@@ -278,6 +278,13 @@ Bytes Records(unsigned count, uint32_t seed) {
     return out;
 }
 
+bool ReadFile(const std::string& path, Bytes& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
 namespace {
 
 struct ReleaseSource {
@@ -312,13 +319,6 @@ std::vector<ReleaseSource> ReadReleases(const std::string& issueDir) {
         out.push_back(std::move(r));
     }
     return out;
-}
-
-bool ReadFile(const std::string& path, Bytes& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
 }
 
 } // namespace

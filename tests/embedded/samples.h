@@ -23,6 +23,9 @@ Bytes DitheredPicture(unsigned width, unsigned height, uint32_t seed);
 // `count` fixed records of 433 bytes: length-prefixed strings padded with zeros, small numbers.
 Bytes Records(unsigned count, uint32_t seed);
 
+// The whole file at `path`; false when it cannot be read.
+bool ReadFile(const std::string& path, Bytes& out);
+
 struct Named {
     std::string name;
     Bytes bytes;

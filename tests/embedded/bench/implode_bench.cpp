@@ -13,8 +13,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -53,13 +51,6 @@ size_t Deflate9(const Bytes& in, Bytes& out) {
     return n;
 }
 
-bool ReadFile(const std::string& path, Bytes& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
-
 std::vector<Item> Members() {
     std::vector<samples::Named> inputs = samples::RoundTripInputs();
     for (auto& in : samples::ZipMemberInputs())
@@ -81,15 +72,16 @@ std::vector<Item> Members() {
 std::vector<Item> IssueParts() {
     std::vector<Item> items;
     Bytes index, text, ad;
-    if (ReadFile(DM_ISSUE_IMAGES_DIR "/REZUDURU.IDX", index)) items.push_back({"index", 0x0006, index});
-    if (ReadFile(DM_ISSUE_IMAGES_DIR "/REZUDURU.TXT", text)) {
+    if (samples::ReadFile(DM_ISSUE_IMAGES_DIR "/REZUDURU.IDX", index))
+        items.push_back({"index", 0x0006, index});
+    if (samples::ReadFile(DM_ISSUE_IMAGES_DIR "/REZUDURU.TXT", text)) {
         const auto split = static_cast<ptrdiff_t>(std::min<size_t>(text.size(), 64000));
         items.push_back({"text part 1", 0x0000, Bytes(text.begin(), text.begin() + split)});
         if (text.size() > 64000)
             items.push_back({"text part 2", 0x0000, Bytes(text.begin() + split, text.end())});
     }
     for (const char* n : {"1", "2"})
-        if (ReadFile(std::string(DM_ISSUE_BLOBS_DIR) + "/AD" + n + ".BIN", ad))
+        if (samples::ReadFile(std::string(DM_ISSUE_BLOBS_DIR) + "/AD" + n + ".BIN", ad))
             items.push_back({std::string("advertisement ") + n, 0x0000, ad});
     return items;
 }
