@@ -12,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
@@ -603,8 +604,14 @@ void ChainWakeSignals() {
     }
 }
 
+void StopWaker();
+
 void StartWaker() {
     if (W.waker.joinable() || ::pipe2(W.wakePipe, O_CLOEXEC) != 0) return;
+    // An exit that skips Close (Xlib ends the process when the X server goes away) stops the
+    // thread too: a std::thread still running when the statics are destroyed aborts the process.
+    static const bool stopsAtExit = std::atexit(StopWaker) == 0;
+    (void)stopsAtExit;
     W.waker = std::thread([fd = W.wakePipe[0]] {
         char byte = 0;
         for (;;) {
